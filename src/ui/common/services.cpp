@@ -1,0 +1,168 @@
+#include "services.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace ombrisa {
+namespace {
+
+class BoxMessages final : public MessageService {
+public:
+    MsgAnswer show(QWidget* parent, MsgKind kind, MsgButtons buttons, const QString& text) override {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title = QStringLiteral("Ombrisa");
+        switch (kind) {
+        case MsgKind::Warning:
+            icon = QMessageBox::Warning;
+            title = QStringLiteral("Attenzione");
+            break;
+        case MsgKind::Information:
+            icon = QMessageBox::Information;
+            title = QStringLiteral("Informazione");
+            break;
+        case MsgKind::Error:
+            icon = QMessageBox::Critical;
+            title = QStringLiteral("Errore");
+            break;
+        case MsgKind::Confirmation:
+            icon = QMessageBox::Question;
+            title = QStringLiteral("Conferma");
+            break;
+        case MsgKind::Plain:
+            break;
+        }
+        QMessageBox::StandardButtons set = QMessageBox::Ok;
+        if (buttons == MsgButtons::OkCancel)
+            set = QMessageBox::Ok | QMessageBox::Cancel;
+        else if (buttons == MsgButtons::YesNo)
+            set = QMessageBox::Yes | QMessageBox::No;
+        QMessageBox box(icon, title, text, set, parent);
+        box.setTextFormat(Qt::PlainText);
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return MsgAnswer::Ok;
+        case QMessageBox::Yes:
+            return MsgAnswer::Yes;
+        case QMessageBox::No:
+            return MsgAnswer::No;
+        default:
+            return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
+        }
+    }
+};
+
+class DialogChooser final : public FileChooser {
+public:
+    QString openFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    }
+    QString saveFile(QWidget* parent, const QString& caption, const QString& suggested,
+                     const QString& filter) override {
+        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    }
+};
+
+class DesktopOpener final : public UrlOpener {
+public:
+    void open(const QUrl& url) override { QDesktopServices::openUrl(url); }
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class ExecRunner final : public DialogRunner {
+public:
+    int run(QDialog& dialog) override { return dialog.exec(); }
+};
+
+BoxMessages gBoxMessages;
+DialogChooser gDialogChooser;
+DesktopOpener gDesktopOpener;
+SystemClock gSystemClock;
+ExecRunner gExecRunner;
+MessageService* gMessages = nullptr;
+FileChooser* gChooser = nullptr;
+UrlOpener* gOpener = nullptr;
+const Clock* gClock = nullptr;
+DialogRunner* gRunner = nullptr;
+
+} // namespace
+
+MsgButtons buttonsOf(MsgKind kind) {
+    switch (kind) {
+    case MsgKind::Confirmation:
+        return MsgButtons::YesNo;
+    case MsgKind::Plain:
+        return MsgButtons::Ok;
+    default:
+        return MsgButtons::OkCancel;
+    }
+}
+
+MessageService& messageService() {
+    return gMessages ? *gMessages : gBoxMessages;
+}
+void setMessageService(MessageService* service) {
+    gMessages = service;
+}
+
+void showWarning(QWidget* parent, const QString& text) {
+    messageService().show(parent, MsgKind::Warning, buttonsOf(MsgKind::Warning), text);
+}
+void showInformation(QWidget* parent, const QString& text) {
+    messageService().show(parent, MsgKind::Information, buttonsOf(MsgKind::Information), text);
+}
+void showError(QWidget* parent, const QString& text) {
+    messageService().show(parent, MsgKind::Error, buttonsOf(MsgKind::Error), text);
+}
+bool confirm(QWidget* parent, const QString& text) {
+    return messageService().show(parent, MsgKind::Confirmation, buttonsOf(MsgKind::Confirmation), text) ==
+           MsgAnswer::Yes;
+}
+void showPlain(QWidget* parent, const QString& text) {
+    messageService().show(parent, MsgKind::Plain, buttonsOf(MsgKind::Plain), text);
+}
+
+FileChooser& fileChooser() {
+    return gChooser ? *gChooser : gDialogChooser;
+}
+void setFileChooser(FileChooser* chooser) {
+    gChooser = chooser;
+}
+
+UrlOpener& urlOpener() {
+    return gOpener ? *gOpener : gDesktopOpener;
+}
+void setUrlOpener(UrlOpener* opener) {
+    gOpener = opener;
+}
+
+const Clock& clock() {
+    return gClock ? *gClock : gSystemClock;
+}
+void setClock(const Clock* c) {
+    gClock = c;
+}
+
+DialogRunner& dialogRunner() {
+    return gRunner ? *gRunner : gExecRunner;
+}
+void setDialogRunner(DialogRunner* runner) {
+    gRunner = runner;
+}
+
+int execDialog(QDialog* dialog) {
+    if (!dialog)
+        return QDialog::Rejected;
+    QPointer<QDialog> guard(dialog);
+    const int result = dialogRunner().run(*dialog);
+    delete guard.data(); // null when the owner already destroyed it
+    return result;
+}
+
+} // namespace ombrisa
