@@ -5,7 +5,7 @@
 #include "core/records/archivepaths.h"
 #include "core/records/records.h"
 #include "core/storage/appfolder.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "core/cards/cardnavigator.h"
 #include "core/cards/duplicates.h"
 #include "core/records/carddates.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "ui/app/avvio.h"
 #include "ui/app/guida.h"
 #include "ui/clients/Clienti.h"

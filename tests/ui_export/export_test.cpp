@@ -1,7 +1,7 @@
 // The four export grid screens driven through the services: what they list, what their export writes,
 // the questions and messages, and the card buttons that open them.
 #include "core/records/archivepaths.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "ui/app/guida.h"
 #include "ui/calls/Chiamate.h"
 #include "ui/calls/RiepChiamateOggi.h"

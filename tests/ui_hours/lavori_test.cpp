@@ -3,7 +3,7 @@
 #include "hoursfixture.h"
 
 #include "core/cards/cardnavigator.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/work/workregister.h"
 #include "ui/agents/Dipendenti.h"
 #include "ui/agents/Lavori_Svolti.h"

@@ -3,7 +3,7 @@
 // back through ombrisa-tool from works saved on the register screen.
 #include "hoursfixture.h"
 
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/work/hourssummary.h"
 #include "ui/agents/Lavori_Svolti.h"
 #include "ui/app/guida.h"

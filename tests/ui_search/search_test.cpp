@@ -6,7 +6,7 @@
 #include "uisupport/fakes.h"
 
 #include "core/cards/cardnavigator.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "ui/agents/Dipendenti.h"
 #include "ui/calls/Chiamate.h"
 #include "ui/clients/Clienti.h"

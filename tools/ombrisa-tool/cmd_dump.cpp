@@ -5,7 +5,7 @@
 #include "core/records/archivepaths.h"
 #include "core/records/records.h"
 #include "core/storage/appfolder.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/work/workregister.h"
 
 #include <algorithm>
@@ -74,7 +74,7 @@ int dump(const QStringList& args) {
 
     const QString path =
         perAgent ? ombrisa::workRegisterPath(agentCode) : ombrisa::appPath(QLatin1String(archive->fileName));
-    if (!ombrisa::TRecordFile::Present(path))
+    if (!ombrisa::Archive::Present(path))
         return 0; // a missing archive is an empty one; reading it creates nothing
     // Records are read in chunks under the shared lock and written out after it is released: a reader
     // that is slow to take the output (a pager, a stalled pipe) never keeps a writer waiting.
@@ -82,8 +82,8 @@ int dump(const QStringList& args) {
     std::vector<std::uint8_t> chunk;
     QByteArray line;
     for (std::int64_t next = 0;;) {
-        ombrisa::TRecordFile file;
-        if (!file.OpenOrCreate(path, archive->recordSize, ombrisa::TRecordFile::Access::Read) ||
+        ombrisa::Archive file;
+        if (!file.OpenOrCreate(path, archive->recordSize, ombrisa::Archive::Access::Read) ||
             !file.Seek(std::min(next, file.Count())))
             return usageError(file.ErrorString());
         const std::int64_t first = file.Position();

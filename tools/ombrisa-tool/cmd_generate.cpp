@@ -9,7 +9,7 @@
 #include "core/records/records.h"
 #include "core/storage/appfolder.h"
 #include "core/storage/folderswitch.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/storage/syserror.h"
 #include "core/validators/carta.h"
 #include "core/validators/codicefiscale.h"
@@ -160,7 +160,7 @@ public:
     }
 
 private:
-    TRecordFile file_;
+    Archive file_;
     bool ok_;
     Record record_{};
 };
@@ -256,7 +256,7 @@ int generate(const QStringList& args) {
     // Archives already there are replaced only when asked to.
     QStringList existing;
     for (const QString& name : {kClientiFile, kChiamateFile, kDipendentiFile})
-        if (TRecordFile::Present(appPath(name)))
+        if (Archive::Present(appPath(name)))
             existing << appPath(name);
     const QDir worksDir(appPath(kLavoriFolder));
     for (const QString& name : worksDir.entryList({QStringLiteral("*.pro")}, QDir::Files | QDir::System))
@@ -438,7 +438,7 @@ int generate(const QStringList& args) {
     }
 
     // The old client cards' dates would speak for the new cards: they go with the old archive.
-    if (TRecordFile::Present(appPath(kClientDatesFile)))
+    if (Archive::Present(appPath(kClientDatesFile)))
         existing << appPath(kClientDatesFile);
     if (const QString e = staging.commit(existing); !e.isEmpty())
         return usageError(e);

@@ -8,7 +8,7 @@
 #include "core/storage/appfolder.h"
 #include "core/storage/datafolder.h"
 #include "core/storage/presence.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/storage/sharedfolder.h"
 #include "core/storage/syserror.h"
 
@@ -44,17 +44,17 @@ struct Finding {
 // Checks one archive file; prints its line and returns the number of problems found.
 qint64 verifyFile(QTextStream& out, const QString& relativeName, const ombrisa::ArchiveInfo& archive) {
     const QString path = ombrisa::appPath(relativeName);
-    if (!ombrisa::TRecordFile::Present(path)) {
+    if (!ombrisa::Archive::Present(path)) {
         out << relativeName << ": assente (archivio vuoto)\n";
         return 0;
     }
-    ombrisa::TRecordFile file;
-    if (!file.OpenOrCreate(path, archive.recordSize, ombrisa::TRecordFile::Access::Read)) {
+    ombrisa::Archive file;
+    if (!file.OpenOrCreate(path, archive.recordSize, ombrisa::Archive::Access::Read)) {
         out << relativeName << ": ERRORE " << file.ErrorString() << '\n';
         return 1;
     }
     const bool locksRefused = file.LocksRefused();
-    const QStringList setAside = ombrisa::TRecordFile::SetAsideJournals(path);
+    const QStringList setAside = ombrisa::Archive::SetAsideJournals(path);
     const bool journalPending = file.JournalPending();
     Finding overCapacity;
     Finding badDates;
@@ -108,7 +108,7 @@ qint64 verifyFile(QTextStream& out, const QString& relativeName, const ombrisa::
 // that its problem is reported). A folder that cannot be listed is a problem, not an empty folder.
 qint64 verifyRegisters(QTextStream& out) {
     const QString folder = ombrisa::appPath(ombrisa::kLavoriFolder);
-    if (!ombrisa::TRecordFile::Present(folder))
+    if (!ombrisa::Archive::Present(folder))
         return 0;
     const QByteArray local = folder.toLocal8Bit();
     DIR* d = ::opendir(local.constData());

@@ -5,7 +5,7 @@
 #include "core/records/records.h"
 #include "core/storage/folderswitch.h"
 #include "core/storage/presence.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/storage/syscalls.h"
 #include "core/storage/syserror.h"
 #include "core/version.h"
@@ -120,7 +120,7 @@ QList<Item> collect(const QString& folder) {
     QList<Item> items;
     const QDir dir(folder);
     for (const QString& name : {kClientiFile, kChiamateFile, kDipendentiFile, kClientDatesFile})
-        if (TRecordFile::Present(dir.filePath(name)))
+        if (Archive::Present(dir.filePath(name)))
             items.push_back({name, recordSizeOf(name)});
     for (const QString& name : QDir(dir.filePath(kLavoriFolder))
                                    .entryList({QStringLiteral("Lavori_Dipendente_CF_*.pro")}, QDir::Files, QDir::Name))
@@ -166,8 +166,8 @@ bool addData(archive* a, const char* data, qint64 size, Sha256& hash, const QStr
 // Copies one archive under its shared lock: whole records only, as any open sees them.
 bool addArchive(archive* a, const QString& path, const Item& item, Entry& entry, const QString& target, Pass& pass,
                 qint64* written, QString* error) {
-    TRecordFile f;
-    if (!f.OpenOrCreate(path, item.recordSize, TRecordFile::Access::Read)) {
+    Archive f;
+    if (!f.OpenOrCreate(path, item.recordSize, Archive::Access::Read)) {
         *error = QStringLiteral("Impossibile leggere l'archivio \"%1\": %2").arg(item.name, f.ErrorString());
         return false;
     }
@@ -513,7 +513,7 @@ namespace {
 
 // Exclusive locks on every archive of a folder, held together.
 struct FolderLock {
-    std::vector<std::unique_ptr<TRecordFile>> files;
+    std::vector<std::unique_ptr<Archive>> files;
     ~FolderLock() {
         for (auto& f : files)
             f->Close();
@@ -521,15 +521,15 @@ struct FolderLock {
 };
 
 bool lockFolder(const QString& folder, int timeoutMs, FolderLock& lock, QString* error) {
-    const int saved = TRecordFile::LockTimeoutMs();
-    TRecordFile::SetLockTimeoutMs(timeoutMs);
+    const int saved = Archive::LockTimeoutMs();
+    Archive::SetLockTimeoutMs(timeoutMs);
     const QDir dir(folder);
     bool ok = true;
     for (const Item& item : collect(folder)) {
         if (item.recordSize == 0)
             continue;
-        auto f = std::make_unique<TRecordFile>();
-        if (!f->OpenOrCreate(dir.filePath(item.name), item.recordSize, TRecordFile::Access::Write)) {
+        auto f = std::make_unique<Archive>();
+        if (!f->OpenOrCreate(dir.filePath(item.name), item.recordSize, Archive::Access::Write)) {
             *error =
                 QStringLiteral("Impossibile ripristinare: l'archivio \"%1\" è aperto da un'altra postazione "
                                "(o non si può bloccare). Chiudere il programma sulle altre postazioni e riprovare.")
@@ -539,7 +539,7 @@ bool lockFolder(const QString& folder, int timeoutMs, FolderLock& lock, QString*
         }
         lock.files.push_back(std::move(f));
     }
-    TRecordFile::SetLockTimeoutMs(saved);
+    Archive::SetLockTimeoutMs(saved);
     return ok;
 }
 
@@ -663,7 +663,7 @@ bool restoreBackup(const QString& file, const QString& targetFolder, QString* er
     // The client cards' dates describe the cards they were stamped with: a backup of an earlier version
     // brings cards without them, and the dates of the cards replaced would speak for the restored ones.
     if (again.contains(kClientiFile) && !again.contains(kClientDatesFile) &&
-        TRecordFile::Present(target.filePath(kClientDatesFile))) {
+        Archive::Present(target.filePath(kClientDatesFile))) {
         change.dropped << kClientDatesFile;
         setAside = true;
     }

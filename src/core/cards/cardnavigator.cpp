@@ -37,7 +37,7 @@ bool CardNavigator::closeArchive() {
     return file_.Close();
 }
 
-bool CardNavigator::open(TRecordFile::Access access) {
+bool CardNavigator::open(Archive::Access access) {
     return file_.OpenOrCreate(appPath(rules_.archiveFile), rules_.recordSize, access);
 }
 
@@ -80,7 +80,7 @@ CardNavigator::Outcome CardNavigator::newCard() {
 }
 
 CardNavigator::Outcome CardNavigator::first() {
-    if (!open(TRecordFile::Access::Read))
+    if (!open(Archive::Access::Read))
         return failure();
     if (file_.Count() == 0) {
         file_.Close();
@@ -91,7 +91,7 @@ CardNavigator::Outcome CardNavigator::first() {
 }
 
 CardNavigator::Outcome CardNavigator::last() {
-    if (!open(TRecordFile::Access::Read))
+    if (!open(Archive::Access::Read))
         return failure();
     if (file_.Count() == 0) {
         file_.Close();
@@ -102,7 +102,7 @@ CardNavigator::Outcome CardNavigator::last() {
 }
 
 CardNavigator::Outcome CardNavigator::next() {
-    if (!open(TRecordFile::Access::Read))
+    if (!open(Archive::Access::Read))
         return failure();
     // A new card stands before card 1.
     const QStringView position = trimView(view_.position());
@@ -127,7 +127,7 @@ CardNavigator::Outcome CardNavigator::next() {
 }
 
 CardNavigator::Outcome CardNavigator::previous() {
-    if (!open(TRecordFile::Access::Read))
+    if (!open(Archive::Access::Read))
         return failure();
     const QStringView position = trimView(view_.position());
     if (position == u"1") {
@@ -159,7 +159,7 @@ CardNavigator::Outcome CardNavigator::save() {
     if (!view_.extraSaveChecks())
         return Outcome::Refused;
 
-    if (!open(TRecordFile::Access::Write))
+    if (!open(Archive::Access::Write))
         return failure();
     const QStringView position = trimView(view_.position());
     const bool append = position.isEmpty();
@@ -180,11 +180,11 @@ CardNavigator::Outcome CardNavigator::save() {
         view_.fillRecord(record_.data());
         if (loadedNumber_ == number) {
             switch (file_.WriteRecordIfUnchanged(loaded_.data(), record_.data())) {
-            case TRecordFile::UpdateResult::Written:
+            case Archive::UpdateResult::Written:
                 break;
-            case TRecordFile::UpdateResult::ChangedMeanwhile:
+            case Archive::UpdateResult::ChangedMeanwhile:
                 return changedElsewhere(number);
-            case TRecordFile::UpdateResult::Failed:
+            case Archive::UpdateResult::Failed:
                 return failure();
             }
         } else if (!file_.WriteRecord(static_cast<const void*>(record_.data()))) {
@@ -212,14 +212,14 @@ CardNavigator::Outcome CardNavigator::changedElsewhere(std::int64_t number) {
     if (!file_.Close())
         return failure();
     if (!view_.askQuestion(kChangedElsewhereQuestion)) {
-        if (!open(TRecordFile::Access::Read))
+        if (!open(Archive::Access::Read))
             return failure();
         const Outcome shown = loadAt(number - 1);
         return shown == Outcome::Loaded ? Outcome::Reloaded : shown;
     }
     // Overwrite: what is stored now becomes the expected content, and the card on screen is written
     // over it, unless it changed again in the meantime (then the user is asked again).
-    if (!open(TRecordFile::Access::Write) || !file_.Seek(number - 1))
+    if (!open(Archive::Access::Write) || !file_.Seek(number - 1))
         return failure();
     if (file_.Count() < number)
         return failure(); // the card is gone: nothing to overwrite
@@ -242,7 +242,7 @@ CardNavigator::Outcome CardNavigator::duplicate() {
     view_.setPosition(QString());
     view_.focusControl(rules_.duplicateFocus.isEmpty() ? rules_.firstField : rules_.duplicateFocus);
     if (rules_.duplicateOpensArchive) {
-        if (!open(TRecordFile::Access::Read))
+        if (!open(Archive::Access::Read))
             return failure();
         if (!file_.Close())
             return failure();
@@ -252,7 +252,7 @@ CardNavigator::Outcome CardNavigator::duplicate() {
 }
 
 CardNavigator::Outcome CardNavigator::showCard(std::int64_t number) {
-    if (!open(TRecordFile::Access::Read))
+    if (!open(Archive::Access::Read))
         return failure();
     if (number < 1)
         return failure();

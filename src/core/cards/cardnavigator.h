@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 
 #include <QString>
 #include <QStringView>
@@ -159,7 +159,7 @@ protected:
     virtual bool closeArchive();
 
 private:
-    bool open(TRecordFile::Access access);
+    bool open(Archive::Access access);
     Outcome failure();
     Outcome loadAt(std::int64_t index);
     Outcome changedElsewhere(std::int64_t number);
@@ -167,7 +167,7 @@ private:
 
     CardRules rules_;
     CardView& view_;
-    TRecordFile file_;
+    Archive file_;
     // One buffer reused by every operation: the bytes after each field's text are whatever it held.
     std::vector<std::uint8_t> record_;
     // The bytes of card loadedNumber_ as this screen last read or wrote them (0: none). A save over that

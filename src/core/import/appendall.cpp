@@ -1,7 +1,7 @@
 #include "core/import/appendall.h"
 
 #include "core/records/carddates.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 
 #include <QHashFunctions>
 #include <algorithm>
@@ -54,8 +54,8 @@ AppendOutcome appendAllOrNothing(const QString& path, std::size_t recordSize, st
 
     // One operation of the archive's own: its exclusive lock, and its journal, which the next open reads
     // after a crash so that the archive is as before or holds every record.
-    TRecordFile file;
-    if (!file.OpenOrCreate(path, recordSize, TRecordFile::Access::Write))
+    Archive file;
+    if (!file.OpenOrCreate(path, recordSize, Archive::Access::Write))
         return failWith(file.ErrorString());
     // Undoes everything written so far: the archive gets back its length and its bytes.
     auto undo = [&](AppendOutcome outcome, const QString& why) {
@@ -91,7 +91,7 @@ AppendOutcome appendAllOrNothing(const QString& path, std::size_t recordSize, st
         static_cast<std::size_t>(std::max<std::int64_t>(total, 1)));
     // One step's records, made here and written from here: the same memory for every step.
     std::vector<std::uint8_t> step(perStep * recordSize);
-    std::vector<TRecordFile::Change> changes;
+    std::vector<Archive::Change> changes;
     for (std::int64_t done = 0; done < total;) {
         if (progress && !progress(done, total))
             return undo(AppendOutcome::Cancelled, QStringLiteral("importazione annullata"));
@@ -102,7 +102,7 @@ AppendOutcome appendAllOrNothing(const QString& path, std::size_t recordSize, st
             source(done + i, out);
             changes[static_cast<std::size_t>(i)].record = out;
         }
-        if (file.WriteRecords(changes) != TRecordFile::UpdateResult::Written)
+        if (file.WriteRecords(changes) != Archive::UpdateResult::Written)
             return failWith(file.ErrorString()); // the operation was undone
         done += n;
     }

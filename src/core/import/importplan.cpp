@@ -9,7 +9,7 @@
 #include "core/records/records.h"
 #include "core/storage/appfolder.h"
 #include "core/storage/codepage.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/storage/textfield.h"
 #include "core/validators/codicefiscale.h"
 #include "core/validators/iban.h"
@@ -297,12 +297,12 @@ template <class Each> bool scanArchive(ImportArchive archive, ArchiveFingerprint
                                        Each each) {
     fingerprint = {};
     const QString path = appPath(importArchiveFile(archive));
-    if (!TRecordFile::Present(path))
+    if (!Archive::Present(path))
         return true;
     const std::size_t size = importRecordSize(archive);
-    TRecordFile file;
+    Archive file;
     std::vector<std::uint8_t> record(size);
-    bool ok = file.OpenOrCreate(path, size, TRecordFile::Access::Read);
+    bool ok = file.OpenOrCreate(path, size, Archive::Access::Read);
     while (ok && !file.AtEnd()) {
         const std::int64_t number = file.Position() + 1;
         ok = file.ReadRecord(static_cast<void*>(record.data()));

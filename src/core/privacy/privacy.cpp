@@ -5,7 +5,7 @@
 #include "core/records/archivepaths.h"
 #include "core/records/carddates.h"
 #include "core/storage/appfolder.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/storage/syscalls.h"
 #include "core/storage/syserror.h"
 #include "core/storage/textfield.h"
@@ -48,11 +48,11 @@ QString codeKey(QStringView codFisc) {
 // an empty one.
 template <class Record, class Visit> bool scanArchive(const QString& fileName, QString& error, Visit visit) {
     const QString path = appPath(fileName);
-    if (!TRecordFile::Present(path))
+    if (!Archive::Present(path))
         return true;
-    TRecordFile file;
+    Archive file;
     Record record;
-    bool ok = file.OpenOrCreate(path, sizeof record, TRecordFile::Access::Read);
+    bool ok = file.OpenOrCreate(path, sizeof record, Archive::Access::Read);
     while (ok && !file.AtEnd()) {
         const std::int64_t number = file.Position() + 1;
         ok = file.ReadRecord(record);
@@ -74,9 +74,9 @@ template <class Record, class Visit> bool scanArchive(const QString& fileName, Q
 template <class Record, class Change>
 bool rewriteRecord(const QString& fileName, std::int64_t number, QString& error, bool& changed, Change change) {
     changed = false;
-    TRecordFile file;
+    Archive file;
     Record record;
-    if (!file.OpenOrCreate(appPath(fileName), sizeof record, TRecordFile::Access::Write) || !file.Seek(number - 1) ||
+    if (!file.OpenOrCreate(appPath(fileName), sizeof record, Archive::Access::Write) || !file.Seek(number - 1) ||
         !file.ReadRecord(record)) {
         error = file.ErrorString();
         return false;

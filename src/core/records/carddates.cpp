@@ -1,7 +1,7 @@
 #include "core/records/carddates.h"
 
 #include "core/records/archivepaths.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +24,7 @@ DatesEntry entry(std::int64_t card, bool appended, const QDate& day) {
     return e;
 }
 
-QString failure(const TRecordFile& file) {
+QString failure(const Archive& file) {
     return QStringLiteral("impossibile aggiornare le date delle schede (%1): %2")
         .arg(kClientDatesFile, file.ErrorString());
 }
@@ -43,7 +43,7 @@ bool stampCardDates(const QString& archivePath, std::int64_t first, std::int64_t
     const QString path = cardDatesPath(archivePath);
     if (path.isEmpty() || count <= 0)
         return true;
-    TRecordFile file;
+    Archive file;
     auto fail = [&] {
         if (error)
             *error = failure(file);
@@ -56,18 +56,18 @@ bool stampCardDates(const QString& archivePath, std::int64_t first, std::int64_t
                          .arg(kClientDatesFile);
         return false;
     }
-    if (!file.OpenOrCreate(path, kCardDatesRecordSize, TRecordFile::Access::Write))
+    if (!file.OpenOrCreate(path, kCardDatesRecordSize, Archive::Access::Write))
         return fail();
     // The entries lie one after the other, so the whole stamp is one append.
     std::vector<DatesEntry> entries;
     entries.reserve(static_cast<std::size_t>(count));
     for (std::int64_t n = first; n < first + count; ++n)
         entries.push_back(entry(n, appended, day));
-    std::vector<TRecordFile::Change> changes;
+    std::vector<Archive::Change> changes;
     changes.reserve(entries.size());
     for (const DatesEntry& e : entries)
-        changes.push_back({TRecordFile::kAppend, nullptr, e.data()});
-    if (file.WriteRecords(changes) != TRecordFile::UpdateResult::Written)
+        changes.push_back({Archive::kAppend, nullptr, e.data()});
+    if (file.WriteRecords(changes) != Archive::UpdateResult::Written)
         return fail();
     if (!file.Close()) {
         if (error)
@@ -80,10 +80,10 @@ bool stampCardDates(const QString& archivePath, std::int64_t first, std::int64_t
 bool readCardDates(const QString& archivePath, std::vector<CardDates>* dates, QString* error) {
     dates->clear();
     const QString path = cardDatesPath(archivePath);
-    if (path.isEmpty() || !TRecordFile::Present(path))
+    if (path.isEmpty() || !Archive::Present(path))
         return true;
-    TRecordFile file;
-    if (!file.OpenOrCreate(path, kCardDatesRecordSize, TRecordFile::Access::Read)) {
+    Archive file;
+    if (!file.OpenOrCreate(path, kCardDatesRecordSize, Archive::Access::Read)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(kClientDatesFile, file.ErrorString());
         return false;

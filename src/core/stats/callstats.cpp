@@ -5,7 +5,7 @@
 #include "core/records/records.h"
 #include "core/search/searchrules.h"
 #include "core/storage/codepage.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/storage/textfield.h"
 #include "core/storage/texttable.h"
 #include "core/stats/duration.h"
@@ -250,8 +250,8 @@ CallStats computeCallStats(const QString& path, const StatsInterval& interval, c
         stats.months = intervalMonths(MonthCounts(), interval);
         return stats;
     }
-    TRecordFile file;
-    if (!file.OpenOrCreate(path, sizeof(TRecChiamata), TRecordFile::Access::Read)) {
+    Archive file;
+    if (!file.OpenOrCreate(path, sizeof(TRecChiamata), Archive::Access::Read)) {
         stats.ok = false;
         stats.error = file.ErrorString();
         return stats;

@@ -1,6 +1,6 @@
 #include "core/storage/archivereader.h"
 
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 
 #include <memory>
 
@@ -9,18 +9,18 @@ namespace ombrisa {
 ArchiveScan readArchive(const QString& path, std::size_t recordSize, const RecordVisitor& visit,
                         const ReadBegin& begin) {
     ArchiveScan scan;
-    if (!TRecordFile::Present(path)) {
+    if (!Archive::Present(path)) {
         if (begin)
             begin(0);
         return scan;
     }
-    TRecordFile file;
+    Archive file;
     const auto failed = [&] {
         scan.ok = false;
         scan.error = file.ErrorString();
         return scan;
     };
-    if (!file.OpenOrCreate(path, recordSize, TRecordFile::Access::Read))
+    if (!file.OpenOrCreate(path, recordSize, Archive::Access::Read))
         return failed();
     scan.count = file.Count();
     if (begin)
@@ -43,10 +43,10 @@ ArchiveScan readArchive(const QString& path, std::size_t recordSize, const Recor
 }
 
 std::optional<std::int64_t> countRecords(const QString& path, std::size_t recordSize, QString* error) {
-    if (!TRecordFile::Present(path))
+    if (!Archive::Present(path))
         return 0;
-    TRecordFile file;
-    if (!file.OpenOrCreate(path, recordSize, TRecordFile::Access::Read)) {
+    Archive file;
+    if (!file.OpenOrCreate(path, recordSize, Archive::Access::Read)) {
         if (error)
             *error = file.ErrorString();
         return std::nullopt;
@@ -57,23 +57,23 @@ std::optional<std::int64_t> countRecords(const QString& path, std::size_t record
 }
 
 bool ensureArchive(const QString& path, std::size_t recordSize, QString* error) {
-    if (!path.isEmpty() && TRecordFile::Present(path))
+    if (!path.isEmpty() && Archive::Present(path))
         return true;
-    TRecordFile file;
-    const bool ok = file.OpenOrCreate(path, recordSize, TRecordFile::Access::Read) && file.Close();
+    Archive file;
+    const bool ok = file.OpenOrCreate(path, recordSize, Archive::Access::Read) && file.Close();
     if (!ok && error)
         *error = file.ErrorString();
     return ok;
 }
 
 bool readRecordAt(const QString& path, std::size_t recordSize, std::int64_t card, void* record, QString* error) {
-    if (!TRecordFile::Present(path)) {
+    if (!Archive::Present(path)) {
         if (error)
             *error = QStringLiteral("la scheda %1 non è in archivio").arg(card);
         return false;
     }
-    TRecordFile file;
-    bool ok = file.OpenOrCreate(path, recordSize, TRecordFile::Access::Read);
+    Archive file;
+    bool ok = file.OpenOrCreate(path, recordSize, Archive::Access::Read);
     if (ok && (card < 1 || card > file.Count())) {
         if (error)
             *error = QStringLiteral("la scheda %1 non è in archivio").arg(card);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/archivebackend.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -8,11 +10,6 @@
 #include <vector>
 
 namespace ombrisa {
-
-// The message every screen shows when an archive operation fails.
-inline const QString kArchiveMessage =
-    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                   "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 
 // One archive file of fixed-size records without header, and a current position (the index of the next
 // record to read or write, from 0). Open it for one operation only and close it at the end.
@@ -33,12 +30,12 @@ inline const QString kArchiveMessage =
 // overwritten records get their old bytes back and appended ones are cut off, so the archive is exactly
 // as before and a retry adds one card, not two. A journal left behind by a process that died is rolled
 // back by the next open. Programs that know nothing of the journal read the archive as before.
-class TRecordFile {
+class TRecordFile final : public ArchiveBackend {
 public:
-    enum class Access { Read, Write };
+    using Access = ArchiveAccess;
 
     TRecordFile() = default;
-    ~TRecordFile();
+    ~TRecordFile() override;
     TRecordFile(const TRecordFile&) = delete;
     TRecordFile& operator=(const TRecordFile&) = delete;
 
@@ -47,23 +44,23 @@ public:
     // as an empty archive. Access::Write needs read and write permission. An existing file is never
     // replaced. A full path of 260 characters or more, a broken symbolic link, a loop of links and a
     // folder or device in place of the file are failures, each with its own ErrorHint().
-    bool OpenOrCreate(const QString& path, std::size_t recordSize, Access access = Access::Write);
-    bool IsOpen() const { return open_; }
+    bool OpenOrCreate(const QString& path, std::size_t recordSize, Access access = Access::Write) override;
+    bool IsOpen() const override { return open_; }
 
-    std::int64_t Count() const { return count_; }
-    bool Seek(std::int64_t index);
-    std::int64_t Position() const { return position_; }
+    std::int64_t Count() const override { return count_; }
+    bool Seek(std::int64_t index) override;
+    std::int64_t Position() const override { return position_; }
     bool AtEnd() const { return position_ >= count_; }
-    bool ReadRecord(void* buffer);
-    bool WriteRecord(const void* buffer);
-    bool Close();
+    bool ReadRecord(void* buffer) override;
+    bool WriteRecord(const void* buffer) override;
+    bool Close() override;
 
     // Lost-update check for a record the caller loaded earlier in another operation: under this
     // operation's exclusive lock, compares `loaded` (the bytes read then) with the record now at the
     // current position and writes `record` there only when they are equal. ChangedMeanwhile (nothing
     // written, position unchanged) when another workstation changed or removed the record since.
-    enum class UpdateResult { Written, ChangedMeanwhile, Failed };
-    UpdateResult WriteRecordIfUnchanged(const void* loaded, const void* record);
+    using UpdateResult = ArchiveUpdate;
+    UpdateResult WriteRecordIfUnchanged(const void* loaded, const void* record) override;
 
     // Several records as one all-or-nothing operation (an import, a restore, a privacy erasure). Each
     // change rewrites the record at `index` in place, or appends one at the end when `index` is kAppend;
@@ -75,17 +72,13 @@ public:
     // one record, the operation succeeded only when Close() then returns true; a crash at any point
     // leaves the archive as before or as after once the next open has read the journal.
     // The position afterwards is the end of the archive.
-    static constexpr std::int64_t kAppend = -1;
-    struct Change {
-        std::int64_t index = kAppend;
-        const void* loaded = nullptr; // the bytes read earlier, or nullptr for no check
-        const void* record = nullptr; // recordSize bytes to write
-    };
-    UpdateResult WriteRecords(const std::vector<Change>& changes, std::size_t* changed = nullptr);
+    static constexpr std::int64_t kAppend = kAppendRecord;
+    using Change = ArchiveChange;
+    UpdateResult WriteRecords(const std::vector<Change>& changes, std::size_t* changed = nullptr) override;
     // Takes back every record this operation wrote since OpenOrCreate() (a cancelled import): the
     // archive is as it was, under the lock still held. When that fails the journal stays for the next
     // open and the result is false.
-    bool Undo();
+    bool Undo() override;
 
     // A whole record by reference, checked against the file's record size. Pointers take the void*
     // overloads above: they name the record they point to, never a record of their own.
@@ -100,19 +93,19 @@ public:
     }
 
     // Bytes after the last whole record (0 for a sound file).
-    std::int64_t PartialTailBytes() const { return partialTail_; }
-    const QString& Path() const { return path_; }
-    const QString& ErrorString() const { return error_; }
+    std::int64_t PartialTailBytes() const override { return partialTail_; }
+    const QString& Path() const override { return path_; }
+    const QString& ErrorString() const override { return error_; }
     // One Italian sentence on a cause an administrator can act on (a broken link, a loop of links, a folder
     // in place of the archive, a busy archive); empty otherwise. The card screens keep their one archive
     // message; ErrorString() carries the same cause with the path for logs and ombrisa-tool.
-    const QString& ErrorHint() const { return hint_; }
+    const QString& ErrorHint() const override { return hint_; }
     // The folder's file system refused record locks: the file is open without coordination (the
     // program warns once per run through the handler of filelock.h).
-    bool LocksRefused() const { return locksRefused_; }
+    bool LocksRefused() const override { return locksRefused_; }
     // A journal left by a process that died could not be rolled back (no write permission): records
     // may be half written until a workstation that may write opens the archive.
-    bool JournalPending() const { return journalPending_; }
+    bool JournalPending() const override { return journalPending_; }
 
     static QString JournalPath(const QString& archivePath);
     // Every in-place save creates its journal beside the archive, so the data folder must let this user

@@ -2,7 +2,7 @@
 
 #include "core/dates/dates.h"
 #include "core/storage/archivereader.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/storage/textfield.h"
 
 namespace ombrisa {
@@ -113,8 +113,8 @@ bool readWork(const QString& path, std::int64_t number, WorkEntry& entry) {
 }
 
 std::optional<std::int64_t> saveWork(const QString& path, std::int64_t number, const WorkEntry& entry) {
-    TRecordFile file;
-    if (!file.OpenOrCreate(path, sizeof(TRecLavoro), TRecordFile::Access::Write))
+    Archive file;
+    if (!file.OpenOrCreate(path, sizeof(TRecLavoro), Archive::Access::Write))
         return std::nullopt;
     const std::int64_t index = number > 0 ? number - 1 : file.Count();
     if (index > file.Count() || !file.Seek(index) || !file.WriteRecord(workRecord(entry)))
@@ -125,8 +125,8 @@ std::optional<std::int64_t> saveWork(const QString& path, std::int64_t number, c
 }
 
 WorkUpdate updateWork(const QString& path, std::int64_t number, const TRecLavoro& loaded, const WorkEntry& entry) {
-    TRecordFile file;
-    if (number < 1 || !file.OpenOrCreate(path, sizeof(TRecLavoro), TRecordFile::Access::Write))
+    Archive file;
+    if (number < 1 || !file.OpenOrCreate(path, sizeof(TRecLavoro), Archive::Access::Write))
         return WorkUpdate::Failed;
     if (number > file.Count() || !file.Seek(number - 1)) {
         file.Close();
@@ -135,9 +135,9 @@ WorkUpdate updateWork(const QString& path, std::int64_t number, const TRecLavoro
     const TRecLavoro record = workRecord(entry);
     const auto result = file.WriteRecordIfUnchanged(&loaded, &record);
     const bool closed = file.Close();
-    if (result == TRecordFile::UpdateResult::ChangedMeanwhile)
+    if (result == Archive::UpdateResult::ChangedMeanwhile)
         return closed ? WorkUpdate::ChangedMeanwhile : WorkUpdate::Failed;
-    return result == TRecordFile::UpdateResult::Written && closed ? WorkUpdate::Written : WorkUpdate::Failed;
+    return result == Archive::UpdateResult::Written && closed ? WorkUpdate::Written : WorkUpdate::Failed;
 }
 
 } // namespace ombrisa

@@ -12,7 +12,7 @@
 #include "core/records/records.h"
 #include "core/storage/appfolder.h"
 #include "core/storage/archivereader.h"
-#include "core/storage/recordfile.h" // kArchiveMessage
+#include "core/storage/archive.h" // kArchiveMessage
 
 #include <QFrame>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "core/records/archivepaths.h"
 #include "core/search/searchrules.h"
 #include "core/storage/appfolder.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "report/layouts/listreport.h"
 #include "ui/clients/Clienti.h"
 #include "ui/common/conventions.h"

@@ -12,7 +12,7 @@
 #include "ui/export/exporttablemodel.h"
 
 #include "core/storage/appfolder.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

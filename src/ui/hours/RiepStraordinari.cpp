@@ -2,7 +2,7 @@
 
 #include "core/dates/dates.h"
 #include "core/records/archivepaths.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/storage/textfield.h"
 #include "core/work/hourssummary.h"
 #include "report/layouts/listreport.h"

@@ -1,7 +1,7 @@
 #include "ui/import/Importa.h"
 
 #include "core/records/records.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/storage/textfield.h"
 #include "ui/common/accessibility.h"
 #include "ui/common/services.h"

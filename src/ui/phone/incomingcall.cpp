@@ -6,7 +6,7 @@
 #include "core/records/records.h"
 #include "core/search/searchrules.h"
 #include "core/storage/appfolder.h"
-#include "core/storage/recordfile.h"
+#include "core/storage/archive.h"
 #include "core/storage/textfield.h"
 #include "ui/app/avvio.h"
 #include "ui/calls/Chiamate.h"
