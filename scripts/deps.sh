@@ -4,11 +4,12 @@
 set -euo pipefail
 want=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-      qt6-svg-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libarchive-dev nettle-dev gstreamer1.0-plugins-good libgl-dev fonts-dejavu-core fonts-liberation)
+      qt6-svg-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libarchive-dev nettle-dev libpq-dev gstreamer1.0-plugins-good libgl-dev fonts-dejavu-core fonts-liberation)
 if [ "${1:-build}" = test ]; then
     want+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils imagemagick
            desktop-file-utils appstream clang libclang-rt-14-dev libreoffice-calc-nogui
            at-spi2-core python3-pyatspi dbus-daemon dbus-bin
+           postgresql-15 # the tests start a private server of their own
            sqlite3 time python3) # the last three for bench/export_vs_sqlite.sh, run once by the tests
 fi
 missing=()

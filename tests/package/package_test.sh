@@ -22,7 +22,7 @@ deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = ombrisa ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6printsupport6 libqt6multimedia6 \
-           qt6-qpa-plugins qt6-translations-l10n gstreamer1.0-plugins-good fonts-dejavu-core fonts-liberation; do
+           qt6-qpa-plugins qt6-translations-l10n gstreamer1.0-plugins-good fonts-dejavu-core fonts-liberation libpq5; do
     [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]] || fail "Depends lacks $dep: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = xdg-utils ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"

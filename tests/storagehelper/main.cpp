@@ -6,12 +6,18 @@
 //                       every field of a card written holds the same generation text "G<n>"
 //   present FOLDER S    takes a slot in FOLDER's presence file and beats once a second for S seconds,
 //                       printing each warning about a workstation whose locks do not reach this one
+// With OMBRISA_HELPER_SERVER set (a connection string), append works on that server instead, the file's
+// folder being the server home's folder.
 //   abandon FILE        in one operation on 8-byte records, rewrites record 1 with "NNNNNNNN" and appends
 //                       "ZZZZZZZZ", then ends without closing: the state a crash after the writes leaves
 #include "core/records/archivepaths.h"
 #include "core/records/records.h"
 #include "core/storage/presence.h"
+#include "core/storage/archive.h"
 #include "core/storage/recordfile.h"
+#include "core/storage/serverhome.h"
+
+#include <QFileInfo>
 
 #include <QString>
 
@@ -28,7 +34,9 @@ namespace {
 
 int append(const char* file, long n, int process) {
     constexpr std::size_t kSize = 64;
-    TRecordFile f;
+    if (const char* server = std::getenv("OMBRISA_HELPER_SERVER"); server && *server)
+        useServerHome(QFileInfo(QString::fromLocal8Bit(file)).absolutePath(), QString::fromUtf8(server));
+    Archive f;
     for (long i = 0; i < n; ++i) {
         char record[kSize];
         std::memset(record, 'A' + process, kSize);

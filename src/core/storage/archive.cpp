@@ -1,6 +1,9 @@
 #include "core/storage/archive.h"
 
 #include "core/storage/recordfile.h"
+#include "core/storage/serverarchive.h"
+#include "core/storage/serverconnection.h"
+#include "core/storage/serverhome.h"
 
 namespace ombrisa {
 
@@ -19,7 +22,10 @@ Archive::~Archive() = default;
 bool Archive::OpenOrCreate(const QString& path, std::size_t recordSize, Access access) {
     if (backend_)
         backend_->Close();
-    backend_ = std::make_unique<TRecordFile>();
+    if (const QString server = serverHoldingPath(path); !server.isEmpty())
+        backend_ = std::make_unique<ServerArchive>(server, serverArchiveName(path));
+    else
+        backend_ = std::make_unique<TRecordFile>();
     recordSize_ = recordSize;
     sizeError_.clear();
     return backend_->OpenOrCreate(path, recordSize, access);
@@ -59,8 +65,17 @@ bool Archive::failSize() {
     return false;
 }
 
-bool Archive::Present(const QString& path) { return TRecordFile::Present(path); }
-QStringList Archive::SetAsideJournals(const QString& path) { return TRecordFile::SetAsideJournals(path); }
+bool Archive::Present(const QString& path) {
+    if (const QString server = serverHoldingPath(path); !server.isEmpty())
+        return ServerArchive::Present(server, serverArchiveName(path));
+    return TRecordFile::Present(path);
+}
+
+QStringList Archive::SetAsideJournals(const QString& path) {
+    if (!serverHoldingPath(path).isEmpty())
+        return {}; // the server keeps no journals of its own beside the archives
+    return TRecordFile::SetAsideJournals(path);
+}
 void Archive::SetLockTimeoutMs(int milliseconds) { TRecordFile::SetLockTimeoutMs(milliseconds); }
 int Archive::LockTimeoutMs() { return TRecordFile::LockTimeoutMs(); }
 
