@@ -7,7 +7,7 @@
 #include "core/storage/appfolder.h"
 #include "report/layouts/statsreport.h"
 #include "ui/reports/printerservice.h"
-#include "ui/app/guida.h"
+#include "ui/common/guida.h"
 #include "ui/common/accessibility.h"
 #include "ui/common/conventions.h"
 #include "ui/common/helptexts.h"
