@@ -33,7 +33,7 @@
 #include "ui/clients/Clienti.h"
 #include "ui/common/conventions.h"
 #include "ui/import/Importa.h"
-#include "ui/phone/incomingcall.h"
+#include "ui/phone/chichiama.h"
 #include "ui/privacy/privacy.h"
 #include "ui/stats/Statistiche.h"
 

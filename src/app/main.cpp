@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
     frmPassword->setStartMenuProvider([&frmAvvio, &app, &incoming] {
         frmAvvio = std::make_unique<TfrmAvvio>();
         QObject::connect(frmAvvio.get(), &TfrmAvvio::endRequested, &app, &QApplication::quit, Qt::QueuedConnection);
-        incoming.signedIn(frmAvvio.get());
+        incoming.signedIn([menu = frmAvvio.get()](int tile) { menu->openWorkArea(tile); });
         return frmAvvio.get();
     });
     std::unique_ptr<TfrmClienti> clienti;
