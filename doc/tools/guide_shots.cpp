@@ -25,7 +25,7 @@
 #include "ui/validators/codfiscdialog.h"
 #include "ui/agents/Dipendenti.h"
 #include "ui/app/avvio.h"
-#include "ui/app/datafolderstart.h"
+#include "ui/app/cartelladati.h"
 #include "ui/app/info.h"
 #include "ui/app/password.h"
 #include "ui/backup/CopiaSicurezza.h"

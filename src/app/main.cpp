@@ -2,7 +2,7 @@
 
 #include "ui/agents/Dipendenti.h"
 #include "ui/app/avvio.h"
-#include "ui/app/datafolderstart.h"
+#include "ui/app/cartelladati.h"
 #include "ui/app/cambiapassword.h"
 #include "ui/app/password.h"
 #include "ui/calls/Chiamate.h"

@@ -5,7 +5,7 @@
 #include "core/privacy/privacy.h"
 #include "core/records/archivepaths.h"
 #include "ui/app/avvio.h"
-#include "ui/app/datafolderstart.h"
+#include "ui/app/cartelladati.h"
 #include "ui/calls/Chiamate.h"
 #include "ui/clients/Clienti.h"
 #include "ui/common/workareas.h"

@@ -7,7 +7,7 @@
 #include "ui/common/conventions.h"
 #include "ui/common/helptexts.h"
 #include "ui/common/hintline.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
 #include "ui/common/services.h"

@@ -2,7 +2,7 @@
 
 #include "ui/app/maker.h"
 #include "ui/common/conventions.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
 #include "ui/common/shelllook.h"

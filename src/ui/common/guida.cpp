@@ -3,7 +3,7 @@
 #include "core/storage/datafolder.h"
 #include "ui/common/conventions.h"
 #include "ui/common/helptexts.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
 #include "ui/common/services.h"

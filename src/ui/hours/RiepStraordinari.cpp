@@ -15,8 +15,8 @@
 #include "ui/common/services.h"
 #include "ui/hours/MenuRiepStraordinari.h"
 #include "ui/lists/cardlinelist.h"
-#include "ui/lists/courierlist.h"
 #include "ui/lists/findbox.h"
+#include "ui/lists/listlook.h"
 #include "ui/lists/listprint.h"
 
 #include <QGridLayout>

@@ -10,7 +10,7 @@
 #include "ui/cards/cardscreen.h"
 #include "ui/common/conventions.h"
 #include "ui/common/dialoglook.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/services.h"
 
 #include <QApplication>
