@@ -34,7 +34,7 @@
 #include "ui/common/conventions.h"
 #include "ui/import/Importa.h"
 #include "ui/phone/chichiama.h"
-#include "ui/privacy/privacy.h"
+#include "ui/privacy/conservazione.h"
 #include "ui/stats/Statistiche.h"
 
 #include <QAbstractButton>

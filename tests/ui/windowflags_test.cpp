@@ -15,7 +15,7 @@
 #include "ui/common/guida.h"
 #include "ui/common/windowguard.h"
 #include "ui/export/ExpClienti.h"
-#include "ui/privacy/privacy.h"
+#include "ui/privacy/conservazione.h"
 #include "ui/reports/reportpreview.h"
 #include "ui/search/Trova.h"
 #include "ui/validators/codfiscdialog.h"
