@@ -743,7 +743,6 @@ void TfrmStatistiche::jobFinished() {
         setBusy(false); // after computed_: saving and printing are offered at once
         showFigures();
     }
-    emit finishedComputing();
 }
 
 void TfrmStatistiche::setBusy(bool running) {
