@@ -25,7 +25,7 @@
 #include "ui/validators/codfiscdialog.h"
 #include "ui/agents/Dipendenti.h"
 #include "ui/app/avvio.h"
-#include "ui/app/datafolderstart.h"
+#include "ui/app/cartelladati.h"
 #include "ui/app/info.h"
 #include "ui/app/password.h"
 #include "ui/backup/CopiaSicurezza.h"
@@ -33,8 +33,8 @@
 #include "ui/clients/Clienti.h"
 #include "ui/common/conventions.h"
 #include "ui/import/Importa.h"
-#include "ui/phone/incomingcall.h"
-#include "ui/privacy/privacy.h"
+#include "ui/phone/chichiama.h"
+#include "ui/privacy/conservazione.h"
 #include "ui/stats/Statistiche.h"
 
 #include <QAbstractButton>

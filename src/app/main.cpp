@@ -2,7 +2,7 @@
 
 #include "ui/agents/Dipendenti.h"
 #include "ui/app/avvio.h"
-#include "ui/app/datafolderstart.h"
+#include "ui/app/cartelladati.h"
 #include "ui/app/cambiapassword.h"
 #include "ui/app/password.h"
 #include "ui/calls/Chiamate.h"
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
     frmPassword->setStartMenuProvider([&frmAvvio, &app, &incoming] {
         frmAvvio = std::make_unique<TfrmAvvio>();
         QObject::connect(frmAvvio.get(), &TfrmAvvio::endRequested, &app, &QApplication::quit, Qt::QueuedConnection);
-        incoming.signedIn(frmAvvio.get());
+        incoming.signedIn([menu = frmAvvio.get()](int tile) { menu->openWorkArea(tile); });
         return frmAvvio.get();
     });
     std::unique_ptr<TfrmClienti> clienti;

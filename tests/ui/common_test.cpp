@@ -4,7 +4,7 @@
 #include "ui/common/focuslook.h"
 #include "ui/common/hintline.h"
 #include "ui/common/keyfilters.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/services.h"
 #include "core/dates/dates.h"

@@ -2,11 +2,11 @@
 // choosers' default extension and Italian dates, the look of dialogs and message boxes, the logo.
 
 #include "report/layouts/pictures.h"
-#include "ui/app/look.h"
 #include "ui/common/dialoglook.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/pictureloader.h"
+#include "ui/common/shelllook.h"
 #include "ui/common/wheelguard.h"
 #include "ui/validators/codfiscdialog.h"
 #include "uisupport/fakes.h"

@@ -1,16 +1,16 @@
 // The program's shell: password screens, start menu, help, information and splash screens.
 
+#include "core/password/passwordfile.h"
+#include "testsupport/toolrun.h"
 #include "ui/app/avvio.h"
 #include "ui/app/cambiapassword.h"
-#include "ui/app/guida.h"
 #include "ui/app/info.h"
 #include "ui/app/password.h"
 #include "ui/app/splash.h"
+#include "ui/common/guida.h"
 #include "ui/common/helptexts.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/workareas.h"
-#include "core/password/passwordfile.h"
-#include "testsupport/toolrun.h"
 #include "uisupport/fakes.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "ui/agents/agentphoto.h"
 #include "agentstestutil.h"
 #include "ui/app/avvio.h"
-#include "ui/app/guida.h"
+#include "ui/common/guida.h"
 #include "core/cards/agentcard.h"
 #include "core/cards/cardnavigator.h"
 #include "ui/common/helptexts.h"

@@ -3,9 +3,9 @@
 // that build the screens.
 #include "ui/agents/Dipendenti.h"
 #include "ui/app/avvio.h"
-#include "ui/app/guida.h"
 #include "ui/calls/Chiamate.h"
 #include "ui/clients/Clienti.h"
+#include "ui/common/guida.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/workareas.h"
 #include "uisupport/fakes.h"

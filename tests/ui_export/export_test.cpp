@@ -2,11 +2,11 @@
 // the questions and messages, and the card buttons that open them.
 #include "core/records/archivepaths.h"
 #include "core/storage/archive.h"
-#include "ui/app/guida.h"
 #include "ui/calls/Chiamate.h"
 #include "ui/calls/RiepChiamateOggi.h"
 #include "ui/calls/StoricoChiamate.h"
 #include "ui/clients/Clienti.h"
+#include "ui/common/guida.h"
 #include "ui/common/helptexts.h"
 #include "ui/export/ExpChiamate.h"
 #include "ui/export/ExpClienti.h"

@@ -6,7 +6,7 @@
 #include "core/storage/archive.h"
 #include "core/work/hourssummary.h"
 #include "ui/agents/Lavori_Svolti.h"
-#include "ui/app/guida.h"
+#include "ui/common/guida.h"
 #include "ui/hours/MenuRiepStraordinari.h"
 #include "ui/hours/RiepStraordinari.h"
 #include "ui/lists/cardlinelist.h"

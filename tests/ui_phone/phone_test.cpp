@@ -5,7 +5,7 @@
 #include "core/privacy/privacy.h"
 #include "core/records/archivepaths.h"
 #include "ui/app/avvio.h"
-#include "ui/app/datafolderstart.h"
+#include "ui/app/cartelladati.h"
 #include "ui/calls/Chiamate.h"
 #include "ui/clients/Clienti.h"
 #include "ui/common/workareas.h"
@@ -389,6 +389,10 @@ protected:
         auto* w = screen->findChild<QLineEdit*>(QString::fromLatin1(box));
         return w ? w->text() : QStringLiteral("<manca>");
     }
+    // The sign-in as main() makes it: the start menu opens the work areas.
+    void signIn() {
+        incoming.signedIn([this](int tile) { avvio->openWorkArea(tile); });
+    }
     QAction* createClient() const { return chiamate->findChild<QAction*>(QStringLiteral("actCreaCliente")); }
     bool offered() const { return chiamate->txtCliente->actions().contains(createClient()); }
 
@@ -403,7 +407,7 @@ TEST_F(IncomingCallTest, OneClientAfterTheSignIn) {
     incoming.setSignInWindow(&password);
     incoming.receive(QStringLiteral("+39 02 123.45.67"));
     EXPECT_FALSE(chiamate); // nobody has signed in yet: the number waits
-    incoming.signedIn(avvio.get());
+    signIn();
     ASSERT_TRUE(QTest::qWaitFor([this] { return chiamate && chiamate->isVisible(); }, 5000));
     EXPECT_FALSE(avvio->isVisible());
     EXPECT_EQ(chiamate->txtCliente->text(), QStringLiteral("Rossi Mario"));
@@ -424,7 +428,7 @@ TEST_F(IncomingCallTest, OneClientAfterTheSignIn) {
 }
 
 TEST_F(IncomingCallTest, SeveralClientsAChoiceWithTheirLastCall) {
-    incoming.signedIn(avvio.get());
+    signIn();
     dialogs.expect(QStringLiteral("frmChiChiama"), [](QDialog& d) {
         auto* list = d.findChild<QTreeWidget*>(QStringLiteral("lstClienti"));
         ASSERT_TRUE(list);
@@ -460,7 +464,7 @@ TEST_F(IncomingCallTest, SeveralClientsAChoiceWithTheirLastCall) {
 }
 
 TEST_F(IncomingCallTest, NobodyTheNumberAndTheClientCardToCreate) {
-    incoming.signedIn(avvio.get());
+    signIn();
     incoming.receive(QStringLiteral("+39 347 0000000"));
     ASSERT_TRUE(chiamate && chiamate->isVisible());
     EXPECT_TRUE(chiamate->txtCliente->text().isEmpty());
@@ -477,7 +481,7 @@ TEST_F(IncomingCallTest, NobodyTheNumberAndTheClientCardToCreate) {
 }
 
 TEST_F(IncomingCallTest, ACallBeingWrittenIsNotThrownAwayWithoutAsking) {
-    incoming.signedIn(avvio.get());
+    signIn();
     incoming.receive(QStringLiteral("02 1234567"));
     ASSERT_TRUE(chiamate && chiamate->isVisible());
     chiamate->txtOggetto->setText(QStringLiteral("Preventivo"));
@@ -507,7 +511,7 @@ TEST_F(IncomingCallTest, DestructiveQuestionsAnswerNoToEnter) {
         {"an incoming call over a call card being written",
          [] { return kUnsavedCallQuestion.arg(QStringLiteral("347 0000000")); },
          [this] {
-             incoming.signedIn(avvio.get());
+             signIn();
              incoming.receive(QStringLiteral("02 1234567"));
              chiamate->txtOggetto->setText(QStringLiteral("Preventivo"));
              incoming.receive(QStringLiteral("347 0000000"));
@@ -557,7 +561,7 @@ TEST_F(IncomingCallTest, ASecondStartHandsItsNumberToTheRunningCopy) {
     CallChannel channel(QDir(runtime.path()).filePath(QStringLiteral("ombrisa-chiamate")));
     ASSERT_TRUE(channel.listen());
     QObject::connect(&channel, &CallChannel::numberReceived, &incoming, &IncomingCalls::receive);
-    incoming.signedIn(avvio.get());
+    signIn();
 
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

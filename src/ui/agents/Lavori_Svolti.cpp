@@ -15,8 +15,8 @@
 #include "ui/common/screen.h"
 #include "ui/common/services.h"
 #include "ui/lists/cardlinelist.h"
-#include "ui/lists/courierlist.h"
 #include "ui/lists/findbox.h"
+#include "ui/lists/listlook.h"
 #include "ui/lists/listprint.h"
 
 #include <QFrame>

@@ -7,14 +7,14 @@
 #include "ui/common/conventions.h"
 #include "ui/common/helptexts.h"
 #include "ui/common/hintline.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
 #include "ui/common/services.h"
 #include "ui/common/workareas.h"
-#include "ui/app/guida.h"
+#include "ui/common/guida.h"
 #include "ui/app/info.h"
-#include "ui/app/look.h"
+#include "ui/common/shelllook.h"
 #include "ui/app/maker.h"
 #include "ui/app/splash.h"
 #include "ui/stats/Statistiche.h"
@@ -77,7 +77,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent) {
     imgGuida = picture("imgGuida", ":/app/art/help.svg", panContainer, true);
     imgGuida->setGeometry(kPanelWidth - 68, 22, 44, 44);
     imgGuida->setToolTip(QStringLiteral("Guida all'utilizzo del software"));
-    icoNomeApp = picture("icoNomeApp", ":/app/art/title.svg", panContainer, false);
+    icoNomeApp = picture("icoNomeApp", ":/common/art/title.svg", panContainer, false);
     icoNomeApp->setGeometry(250, 10, 400, 88);
     icoSottotitolo = picture("icoSottotitolo", ":/app/art/subtitle.svg", panContainer, false);
     icoSottotitolo->setGeometry(0, 104, kPanelWidth, 40);

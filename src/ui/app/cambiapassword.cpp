@@ -1,14 +1,14 @@
 #include "ui/app/cambiapassword.h"
 
+#include "core/storage/textfield.h"
+#include "ui/app/passwordrules.h"
 #include "ui/common/conventions.h"
 #include "ui/common/focuslook.h"
 #include "ui/common/keyfilters.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
 #include "ui/common/services.h"
-#include "ui/app/look.h"
-#include "ui/app/passwordrules.h"
-#include "core/storage/textfield.h"
+#include "ui/common/shelllook.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -25,7 +25,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : QWidget(parent) {
     makeFixedWindow(this, 560, 420);
     addTopBand(this, 100);
 
-    imgLogo = new PictureBox(QStringLiteral(":/app/art/title.svg"), this);
+    imgLogo = new PictureBox(QStringLiteral(":/common/art/title.svg"), this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(100, 12, 360, 76);
 

@@ -1,11 +1,11 @@
 #include "ui/app/info.h"
 
+#include "ui/app/maker.h"
 #include "ui/common/conventions.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
-#include "ui/app/look.h"
-#include "ui/app/maker.h"
+#include "ui/common/shelllook.h"
 
 #include "core/storage/appfolder.h"
 #include "core/version.h"
@@ -28,7 +28,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent) {
     makeFixedWindow(this, 600, 600);
     addTopBand(this, 96);
 
-    imgLogo = new PictureBox(QStringLiteral(":/app/art/title.svg"), this);
+    imgLogo = new PictureBox(QStringLiteral(":/common/art/title.svg"), this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(140, 12, 320, 72);
 

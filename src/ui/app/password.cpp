@@ -1,6 +1,8 @@
 #include "ui/app/password.h"
 
+#include "core/storage/textfield.h"
 #include "ui/app/cambiapassword.h"
+#include "ui/app/passwordrules.h"
 #include "ui/common/accessibility.h"
 #include "ui/common/conventions.h"
 #include "ui/common/focuslook.h"
@@ -8,9 +10,7 @@
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
 #include "ui/common/services.h"
-#include "ui/app/look.h"
-#include "ui/app/passwordrules.h"
-#include "core/storage/textfield.h"
+#include "ui/common/shelllook.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -27,7 +27,7 @@ TfrmPassword::TfrmPassword(QWidget* parent) : QWidget(parent) {
     makeFixedWindow(this, 560, 300);
     addTopBand(this, 100);
 
-    imgLogo = new PictureBox(QStringLiteral(":/app/art/title.svg"), this);
+    imgLogo = new PictureBox(QStringLiteral(":/common/art/title.svg"), this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(100, 12, 360, 76);
 

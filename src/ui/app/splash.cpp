@@ -1,11 +1,11 @@
 #include "ui/app/splash.h"
 
+#include "ui/app/maker.h"
 #include "ui/common/conventions.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
-#include "ui/app/look.h"
-#include "ui/app/maker.h"
+#include "ui/common/shelllook.h"
 
 #include "core/version.h"
 

@@ -5,7 +5,7 @@
 #include "core/storage/textfield.h"
 #include "ui/cards/cardscreen.h"
 #include "ui/common/conventions.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/services.h"
 #include "ui/common/windowguard.h"

@@ -6,7 +6,7 @@
 #include "ui/cards/cardwidgets.h"
 #include "ui/common/accessibility.h"
 #include "ui/common/hintline.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/screen.h"
 #include "ui/common/services.h"
 #include "ui/validators/cartadialog.h"

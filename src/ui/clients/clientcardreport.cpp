@@ -1,6 +1,6 @@
 #include "ui/clients/clientcardreport.h"
 
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/services.h"
 #include "report/layouts/clientcard.h"
 #include "ui/reports/printerservice.h"

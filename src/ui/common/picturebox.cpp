@@ -198,7 +198,6 @@ void LinkLabel::paintEvent(QPaintEvent* event) {
 }
 
 void LinkLabel::setPressedLook(bool pressed) {
-    pressed_ = pressed;
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, pressed ? QColor(0xFF, 0xA5, 0x00) : QColor(0x00, 0x00, 0x8B));
     setPalette(pal);

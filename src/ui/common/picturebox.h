@@ -68,7 +68,6 @@ class LinkLabel : public QLabel {
 public:
     explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
     void setPressedLook(bool pressed);
-    bool pressedLook() const { return pressed_; }
     void click();
 
 signals:
@@ -79,9 +78,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    bool pressed_ = false;
 };
 
 } // namespace ombrisa

@@ -1,10 +1,10 @@
 #include "ui/export/exportgrid.h"
 
-#include "ui/app/guida.h"
 #include "ui/cards/cardwidgets.h"
 #include "ui/common/conventions.h"
+#include "ui/common/guida.h"
 #include "ui/common/hintline.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
 #include "ui/common/services.h"

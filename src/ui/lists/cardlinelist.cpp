@@ -1,6 +1,6 @@
 #include "ui/lists/cardlinelist.h"
 
-#include "ui/lists/courierlist.h"
+#include "ui/lists/listlook.h"
 
 #include <QFontMetrics>
 #include <QItemSelectionModel>

@@ -8,23 +8,17 @@
 #include "core/storage/appfolder.h"
 #include "core/storage/archive.h"
 #include "core/storage/textfield.h"
-#include "ui/app/avvio.h"
-#include "ui/calls/Chiamate.h"
 #include "ui/cards/cardbinding.h"
-#include "ui/clients/Clienti.h"
+#include "ui/cards/cardscreen.h"
 #include "ui/common/services.h"
 #include "ui/common/workareas.h"
+#include "ui/phone/chichiama.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 #include <utility>
+#include <vector>
 
 namespace ombrisa {
 
@@ -43,24 +37,77 @@ void bringToFront(QWidget* w) {
     w->activateWindow();
 }
 
-QLineEdit* box(QWidget& screen, const char* name) {
-    return screen.findChild<QLineEdit*>(QString::fromLatin1(name));
+QLineEdit* box(const CardScreen& card, const char* name) {
+    return qobject_cast<QLineEdit*>(card.field(QString::fromLatin1(name)));
 }
 
-void fillFromClient(TfrmChiamate& calls, const TRecCliente& rec) {
+// The card screen registered for `tile` when it is the card over `archive`, else nullptr.
+CardScreen* cardArea(int tile, const QString& archive) {
+    auto* card = qobject_cast<CardScreen*>(workArea(tile));
+    return card && card->navigator().rules().archiveFile == archive ? card : nullptr;
+}
+
+void fillFromClient(CardScreen& calls, const TRecCliente& rec) {
     for (const auto& [fieldName, control] : kClientToCall) {
         const int index = fieldIndex(kClienteFields, QString::fromLatin1(fieldName));
-        if (auto* w = calls.findChild<QWidget*>(QString::fromLatin1(control)); w && index >= 0)
+        if (QWidget* w = calls.field(QString::fromLatin1(control)); w && index >= 0)
             setControlText(w, GetText(&rec, kClienteFields[static_cast<std::size_t>(index)]));
     }
+}
+
+void offerCreateClient(CardScreen& calls, bool offer);
+
+// The action on the call card's name box that creates the client card (in the box only for a number
+// nobody has); made once per call card.
+QAction* createClientAction(CardScreen& calls) {
+    if (auto* existing = calls.findChild<QAction*>(kCreateClientAction))
+        return existing;
+    QLineEdit* name = box(calls, "txtCliente");
+    auto* action = new QAction(QIcon(QStringLiteral(":/phone/art/nuovocliente.svg")),
+                               QStringLiteral("Crea la scheda del cliente con questo numero"), name);
+    action->setObjectName(kCreateClientAction);
+    action->setToolTip(action->text());
+    QObject::connect(action, &QAction::triggered, &calls, [&calls] {
+        CardScreen* clients = cardArea(kWorkAreaClienti, kClientiFile);
+        if (!clients)
+            return;
+        const QString typedName = box(calls, "txtCliente")->text().trimmed();
+        const QString number = box(calls, "txtRecapito") ? box(calls, "txtRecapito")->text() : QString();
+        if (clients->isVisible())
+            clients->navigator().newCard();
+        else
+            clients->show(); // showing the screen starts a new card
+        if (QLineEdit* n = box(*clients, "txtCliente"))
+            n->setText(typedName);
+        if (QLineEdit* r = box(*clients, "txtRecapito"))
+            r->setText(number);
+        offerCreateClient(calls, false);
+        bringToFront(clients);
+    });
+    // Once the card names a client, or shows another call, the action goes away.
+    QObject::connect(box(calls, "txtCodFisc"), &QLineEdit::textChanged, action,
+                     [&calls] { offerCreateClient(calls, false); });
+    return action;
+}
+
+void offerCreateClient(CardScreen& calls, bool offer) {
+    // The action is in the name box only while offered (a hidden action would still leave its place).
+    QAction* action = createClientAction(calls);
+    QLineEdit* name = box(calls, "txtCliente");
+    const bool present = name->actions().contains(action);
+    if (offer && !present)
+        name->addAction(action, QLineEdit::TrailingPosition);
+    else if (!offer && present)
+        name->removeAction(action);
 }
 
 } // namespace
 
 IncomingCalls::IncomingCalls(QObject* parent) : QObject(parent) {}
 
-void IncomingCalls::signedIn(TfrmAvvio* startMenu) {
-    startMenu_ = startMenu;
+void IncomingCalls::signedIn(WorkAreaOpener openWorkArea) {
+    signedIn_ = true;
+    openWorkArea_ = std::move(openWorkArea);
     if (waiting_.isEmpty())
         return;
     // After the start menu has shown itself.
@@ -75,7 +122,7 @@ void IncomingCalls::signedIn(TfrmAvvio* startMenu) {
 }
 
 void IncomingCalls::receive(const QString& number) {
-    if (!startMenu_) {
+    if (!signedIn_) {
         waiting_ = number;
         bringToFront(signInWindow_);
         return;
@@ -83,65 +130,26 @@ void IncomingCalls::receive(const QString& number) {
     show(number);
 }
 
-QAction* IncomingCalls::createClientAction(TfrmChiamate& calls) {
-    if (auto* existing = calls.findChild<QAction*>(kCreateClientAction))
-        return existing;
-    QLineEdit* name = calls.txtCliente;
-    auto* action = new QAction(QIcon(QStringLiteral(":/phone/art/nuovocliente.svg")),
-                               QStringLiteral("Crea la scheda del cliente con questo numero"), name);
-    action->setObjectName(kCreateClientAction);
-    action->setToolTip(action->text());
-    QObject::connect(action, &QAction::triggered, &calls, [&calls, action] {
-        auto* clients = qobject_cast<TfrmClienti*>(workArea(kWorkAreaClienti));
-        if (!clients)
-            return;
-        const QString typedName = calls.txtCliente->text().trimmed();
-        const QString number = box(calls, "txtRecapito") ? box(calls, "txtRecapito")->text() : QString();
-        if (clients->isVisible())
-            clients->navigator().newCard();
-        else
-            clients->show(); // showing the screen starts a new card
-        if (QLineEdit* n = box(*clients, "txtCliente"))
-            n->setText(typedName);
-        if (QLineEdit* r = box(*clients, "txtRecapito"))
-            r->setText(number);
-        offerCreateClient(calls, false);
-        bringToFront(clients);
-    });
-    // Once the card names a client, or shows another call, the action goes away.
-    QObject::connect(calls.txtCodFisc, &QLineEdit::textChanged, action, [&calls] { offerCreateClient(calls, false); });
-    return action;
-}
-
-void IncomingCalls::offerCreateClient(TfrmChiamate& calls, bool offer) {
-    // The action is in the name box only while offered (a hidden action would still leave its place).
-    QAction* action = createClientAction(calls);
-    const bool present = calls.txtCliente->actions().contains(action);
-    if (offer && !present)
-        calls.txtCliente->addAction(action, QLineEdit::TrailingPosition);
-    else if (!offer && present)
-        calls.txtCliente->removeAction(action);
-}
-
 void IncomingCalls::show(const QString& number) {
-    auto* calls = qobject_cast<TfrmChiamate*>(workArea(kWorkAreaChiamate));
+    CardScreen* calls = cardArea(kWorkAreaChiamate, kChiamateFile);
     if (!calls)
         return;
+    QLineEdit* subject = box(*calls, "txtOggetto");
     if (calls->isVisible()) {
         // A call being written and not yet saved is not thrown away without asking.
-        const bool writing = calls->lblPosizione->text().isEmpty() && !calls->txtOggetto->text().trimmed().isEmpty();
+        const bool writing = calls->lblPosizione->text().isEmpty() && !subject->text().trimmed().isEmpty();
         bringToFront(calls);
         if (writing && !confirmDestructive(calls, kUnsavedCallQuestion.arg(number)))
             return;
         calls->navigator().newCard();
-    } else if (startMenu_)
-        startMenu_->openWorkArea(kWorkAreaChiamate); // showing the screen starts a new card
+    } else if (openWorkArea_)
+        openWorkArea_(kWorkAreaChiamate); // showing the screen starts a new card
     else
         calls->show();
     bringToFront(calls);
     offerCreateClient(*calls, false);
-    if (calls->txtTipo)
-        calls->txtTipo->setCurrentText(kTipoEntrata);
+    if (auto* direction = qobject_cast<QComboBox*>(calls->field(QStringLiteral("txtTipo"))))
+        direction->setCurrentText(kTipoEntrata);
 
     const std::optional<GivenNumber> given = phoneFromArgument(number);
     std::vector<PhoneMatch> matches;
@@ -188,51 +196,7 @@ void IncomingCalls::show(const QString& number) {
         recapito->setText(number);
         offerCreateClient(*calls, matches.empty());
     }
-    calls->txtOggetto->setFocus();
-}
-
-TfrmChiChiama::TfrmChiChiama(const QString& number, const std::vector<Row>& rows, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmChiChiama"));
-    setWindowTitle(QStringLiteral("Chi sta chiamando?"));
-    auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(QStringLiteral("Il numero %1 è in %2 schede clienti. Scegliere chi sta chiamando:")
-                                 .arg(number)
-                                 .arg(rows.size()),
-                             this);
-    intro->setObjectName(QStringLiteral("lblNumero"));
-    intro->setTextFormat(Qt::PlainText);
-    layout->addWidget(intro);
-    lstClienti = new QTreeWidget(this);
-    lstClienti->setObjectName(QStringLiteral("lstClienti"));
-    lstClienti->setRootIsDecorated(false);
-    lstClienti->setHeaderLabels({QStringLiteral("Cliente"), QStringLiteral("Scheda n."), QStringLiteral("Numero in"),
-                                 QStringLiteral("Ultima chiamata")});
-    for (const Row& r : rows) {
-        auto* item = new QTreeWidgetItem(lstClienti, {r.name, QString::number(r.card), r.field, r.lastCall});
-        item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(r.card));
-    }
-    lstClienti->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    lstClienti->setCurrentItem(lstClienti->topLevelItem(0));
-    layout->addWidget(lstClienti);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdAnnulla);
-    layout->addLayout(buttons);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lstClienti, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
-    resize(640, 300);
-}
-
-std::int64_t TfrmChiChiama::chosenCard() const {
-    const QTreeWidgetItem* item = lstClienti->currentItem();
-    return item ? item->data(0, Qt::UserRole).toLongLong() : 0;
+    subject->setFocus();
 }
 
 } // namespace ombrisa

@@ -9,23 +9,22 @@
 //  - none: the number in the preferred telephone, and the action "Crea la scheda del cliente" beside
 //    the client's name opens the client archive on a new card with the number and the name typed.
 // A number that arrives before the sign-in waits for it; the last one wins.
+// The flow knows the two cards only as card screens (CardScreen: navigator, field table) registered as
+// work areas 1 and 2 (common/workareas.h), and the start menu only as the function that opens a work area,
+// so the telephone includes no screen that includes it.
 
 #include "core/phone/phoneindex.h"
 
-#include <QDialog>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
-#include <vector>
-
-class QAction;
-class QPushButton;
-class QTreeWidget;
 
 namespace ombrisa {
 
-class TfrmAvvio;
-class TfrmChiamate;
+// Shows the work area of a start-menu tile and hides the start menu until the area closes
+// (TfrmAvvio::openWorkArea).
+using WorkAreaOpener = std::function<void(int tile)>;
 
 // Asked when a call arrives while the call card shows a new call with a subject, not yet saved.
 inline const QString kUnsavedCallQuestion =
@@ -39,44 +38,21 @@ public:
 
     // The window to bring to the front while nobody has signed in (the password screen).
     void setSignInWindow(QWidget* window) { signInWindow_ = window; }
-    // The user has signed in: the start menu opens the call register; a waiting number is shown.
-    void signedIn(TfrmAvvio* startMenu);
+    // The user has signed in: `openWorkArea` (the start menu's) opens the call register; a waiting
+    // number is shown.
+    void signedIn(WorkAreaOpener openWorkArea);
 
     // A caller's number, as given.
     void receive(const QString& number);
-
-    // The action on the call card's name box that creates the client card (in the box only for a
-    // number nobody has).
-    static QAction* createClientAction(TfrmChiamate& calls);
-    static void offerCreateClient(TfrmChiamate& calls, bool offer);
 
 private:
     void show(const QString& number);
 
     std::optional<PhoneIndex> index_;
     QWidget* signInWindow_ = nullptr;
-    TfrmAvvio* startMenu_ = nullptr;
+    bool signedIn_ = false;
+    WorkAreaOpener openWorkArea_;
     QString waiting_;
-};
-
-// The chooser among several client cards with the caller's number.
-class TfrmChiChiama : public QDialog {
-    Q_OBJECT
-public:
-    struct Row {
-        std::int64_t card;
-        QString name;
-        QString field; // caption of the telephone field that matched
-        QString lastCall; // "gg/mm/aaaa" or "nessuna"
-    };
-    TfrmChiChiama(const QString& number, const std::vector<Row>& rows, QWidget* parent);
-
-    // The card of the line chosen (0 before a choice).
-    std::int64_t chosenCard() const;
-
-    QTreeWidget* lstClienti;
-    QPushButton* cmdOK;
-    QPushButton* cmdAnnulla;
 };
 
 } // namespace ombrisa

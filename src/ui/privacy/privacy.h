@@ -1,17 +1,14 @@
 #pragma once
 
-// Personal data on request, from the client card: everything about the client on screen, forgetting
-// the client, and the clients kept longer than needed (the retention list). The rules live in
-// core/privacy; the folder for the person in report/layouts/personaldata.
+// Personal data on request, from the client card's cmdPrivacy menu: everything about the client on
+// screen, forgetting the client, and the clients kept longer than needed (the retention list,
+// conservazione.h). The rules live in core/privacy; the folder for the person in
+// report/layouts/personaldata.
 
 #include "core/privacy/privacy.h"
 
-#include <QDialog>
+#include <QString>
 
-class QLabel;
-class QPushButton;
-class QSpinBox;
-class QTableWidget;
 class QToolButton;
 
 namespace ombrisa {
@@ -38,25 +35,8 @@ bool forgetClientOnCard(CardScreen* card);
 // The question before forgetting; `notice` (forgetWhileOthersPresent) comes before "Procedere?";
 // `requestFolders` are the subject's access-request folders (personalDataFolders), which go too.
 QString forgetQuestion(const PrivacyFindings& found, const QString& notice = {}, qsizetype requestFolders = 0);
-
-// The retention list: the clients with no call in the last N years, to choose and forget.
-class TfrmConservazione : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmConservazione(QWidget* parent);
-
-    QSpinBox* txtAnni;
-    QPushButton* btnAggiorna;
-    QTableWidget* lstClienti;
-    QLabel* lblConteggio;
-    QPushButton* btnDimentica;
-    QPushButton* btnChiudi;
-
-    void refresh();
-    void forgetChosen();
-
-private:
-    std::vector<RetentionCandidate> shown_;
-};
+// How every question before forgetting ends: that it cannot be undone, `notice` as a paragraph of its
+// own when there is one, and "Procedere?".
+QString forgetQuestionEnd(const QString& notice);
 
 } // namespace ombrisa

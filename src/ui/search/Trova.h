@@ -80,6 +80,7 @@ private:
     std::function<void(const QString&)> pickedCodFisc_;
 };
 
+// The three screens: TfrmTrova with one archive's configuration, and nothing else of their own.
 class TfrmTrovaClienti : public TfrmTrova {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 #include "core/storage/appfolder.h"
 #include "report/layouts/statsreport.h"
 #include "ui/reports/printerservice.h"
-#include "ui/app/guida.h"
+#include "ui/common/guida.h"
 #include "ui/common/accessibility.h"
 #include "ui/common/conventions.h"
 #include "ui/common/helptexts.h"
@@ -743,7 +743,6 @@ void TfrmStatistiche::jobFinished() {
         setBusy(false); // after computed_: saving and printing are offered at once
         showFigures();
     }
-    emit finishedComputing();
 }
 
 void TfrmStatistiche::setBusy(bool running) {

@@ -82,10 +82,6 @@ public slots:
     void btnStampaClick();
     void btnGuidaClick();
 
-signals:
-    // The computation has ended: figures shown, cancelled or failed.
-    void finishedComputing();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -1,4 +1,4 @@
-#include "ui/lists/courierlist.h"
+#include "ui/lists/listlook.h"
 
 #include "core/work/workregister.h"
 #include "ui/common/screen.h"

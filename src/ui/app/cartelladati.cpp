@@ -1,4 +1,4 @@
-#include "ui/app/datafolderstart.h"
+#include "ui/app/cartelladati.h"
 
 #include "core/storage/appfolder.h"
 #include "core/storage/datafolder.h"

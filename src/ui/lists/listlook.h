@@ -1,5 +1,7 @@
 #pragma once
 
+// The look of the lists whose lines are columns of text, in a fixed-pitch font.
+
 class QListView;
 
 namespace ombrisa {

@@ -3,7 +3,7 @@
 #include "core/storage/appfolder.h"
 #include "core/storage/recordfile.h"
 #include "storage/faults.h"
-#include "ui/app/datafolderstart.h"
+#include "ui/app/cartelladati.h"
 #include "uisupport/fakes.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/app/look.h"
+#include "ui/common/shelllook.h"
 
 #include "ui/common/conventions.h"
 #include "ui/common/dialoglook.h"

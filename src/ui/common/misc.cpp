@@ -1,4 +1,4 @@
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 
 #include "ui/common/services.h"
 #include "core/storage/textfield.h"

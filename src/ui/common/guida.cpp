@@ -1,13 +1,13 @@
-#include "ui/app/guida.h"
+#include "ui/common/guida.h"
 
+#include "core/storage/datafolder.h"
 #include "ui/common/conventions.h"
 #include "ui/common/helptexts.h"
-#include "ui/common/openurl.h"
+#include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
 #include "ui/common/services.h"
-#include "ui/app/look.h"
-#include "core/storage/datafolder.h"
+#include "ui/common/shelllook.h"
 
 #include <QCoreApplication>
 
@@ -24,7 +24,7 @@ TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent) {
     makeFixedWindow(this, 780, 620);
     addTopBand(this, 96);
 
-    imgLogo = new PictureBox(QStringLiteral(":/app/art/title.svg"), this);
+    imgLogo = new PictureBox(QStringLiteral(":/common/art/title.svg"), this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(230, 12, 320, 72);
 
@@ -43,7 +43,7 @@ TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent) {
         "QPlainTextEdit { background: white; border: 1px solid #9DB7CC; padding: 6px; color: #1F2F3C; }"));
     txtGuida->setGeometry(30, 148, 720, 384);
 
-    imgPDF = new PictureBox(QStringLiteral(":/app/art/pdf.svg"), this);
+    imgPDF = new PictureBox(QStringLiteral(":/common/art/pdf.svg"), this);
     imgPDF->setObjectName(QStringLiteral("imgPDF"));
     imgPDF->setGeometry(30, 548, 40, 40);
     imgPDF->setClickable(true);
