@@ -66,26 +66,6 @@ std::uint64_t getU64(const std::uint8_t* at) {
     return qFromLittleEndian<std::uint64_t>(at);
 }
 
-// Writes all of `size` bytes at `offset` through the seam; false with errno set otherwise.
-bool pwriteAll(int fd, const void* data, std::size_t size, std::int64_t offset) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = storageSyscalls().pwrite(fd, bytes + done, size - done,
-                                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool preadAll(int fd, void* data, std::size_t size, std::int64_t offset, std::size_t& done) {
     auto* bytes = static_cast<std::uint8_t*>(data);
     done = 0;
