@@ -8,8 +8,8 @@
 #include "core/records/archivepaths.h"
 #include "core/records/records.h"
 #include "core/storage/appfolder.h"
+#include "core/storage/archivereader.h"
 #include "core/storage/codepage.h"
-#include "core/storage/recordfile.h"
 #include "core/storage/textfield.h"
 #include "core/validators/codicefiscale.h"
 #include "core/validators/iban.h"
@@ -293,31 +293,21 @@ QString callKey(const TRecChiamata& r) {
            comparableName(GetText(r.Oggetto));
 }
 
+// Reads the archive the plan is made against: every record to `each` with its card number, all of
+// them into `fingerprint`. A missing archive is an empty one.
 template <class Each> bool scanArchive(ImportArchive archive, ArchiveFingerprint& fingerprint, QString* error,
                                        Each each) {
     fingerprint = {};
-    const QString path = appPath(importArchiveFile(archive));
-    if (!TRecordFile::Present(path))
-        return true;
     const std::size_t size = importRecordSize(archive);
-    TRecordFile file;
-    std::vector<std::uint8_t> record(size);
-    bool ok = file.OpenOrCreate(path, size, TRecordFile::Access::Read);
-    while (ok && !file.AtEnd()) {
-        const std::int64_t number = file.Position() + 1;
-        ok = file.ReadRecord(static_cast<void*>(record.data()));
-        if (ok) {
-            addToFingerprint(fingerprint, record.data(), size);
-            each(record.data(), number);
-        }
-    }
-    if (!ok) {
-        if (error)
-            *error = file.ErrorString();
-        return false;
-    }
-    file.Close();
-    return true;
+    const ArchiveScan scan =
+        readArchive(appPath(importArchiveFile(archive)), size, [&](const void* record, std::int64_t number) {
+            addToFingerprint(fingerprint, record, size);
+            each(static_cast<const std::uint8_t*>(record), number);
+            return true;
+        });
+    if (!scan.ok && error)
+        *error = scan.error;
+    return scan.ok;
 }
 
 } // namespace
