@@ -26,7 +26,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSvgRenderer>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -244,23 +243,44 @@ TEST(DialogLook, CheckDialogsAndMessageBoxesLookLikeTheOtherDialogs) {
     EXPECT_LT(no.blue() - no.red(), 40) << no.name().toStdString();
 }
 
-// The logo on printed cards is the one the screens show.
-TEST(ProductLogo, ReportsPrintTheScreensLogo) {
-    const QImage printed = report::productLogo();
-    ASSERT_EQ(printed.size(), QSize(256, 196));
-    QImage screens(printed.size(), QImage::Format_ARGB32_Premultiplied);
-    screens.fill(Qt::transparent);
-    QSvgRenderer logo(QStringLiteral(":/app/art/logo.svg"));
-    ASSERT_TRUE(logo.isValid());
-    QPainter p(&screens);
-    p.setRenderHint(QPainter::Antialiasing);
-    logo.render(&p, QRectF(30, 0, 196, 196));
-    p.end();
-    EXPECT_EQ(printed, screens);
-    // Blue at the top of the square, white in the bubble: not the old orange square.
-    const QColor top = printed.pixelColor(128, 12);
+// The logo on printed cards is the screens' own drawing, square and centred in the report's box. The
+// drawing is 96 units square: its blue rounded square spans units 2 to 94, the white bubble holds three
+// dots of radius 5 at (34, 47), (48, 47) and (62, 47), blue, orange, blue.
+TEST(ProductLogo, ReportsPrintTheScreensLogoSquareAndCentred) {
+    QFile screens(QStringLiteral(":/app/art/logo.svg"));
+    QFile printed(QStringLiteral(":/report/logo.svg"));
+    ASSERT_TRUE(screens.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(printed.readAll(), screens.readAll());
+
+    const QImage logo = report::productLogo();
+    ASSERT_EQ(logo.size(), QSize(256, 196));
+    // 196 pixels for the 96 units, from x = 30: a unit is 196 / 96 pixels.
+    const auto at = [](double x, double y) { return QPoint(int(30 + x * 196 / 96), int(y * 196 / 96)); };
+    // Nothing beside the square (30 pixels each side and the units outside 2..94) nor above or below it.
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x : {0, 15, 29, 33, 222, 240, 255})
+            ASSERT_EQ(logo.pixelColor(x, y).alpha(), 0) << x << ", " << y;
+    for (int x = 0; x < logo.width(); ++x)
+        for (int y : {0, 3, 193, 195})
+            ASSERT_EQ(logo.pixelColor(x, y).alpha(), 0) << x << ", " << y;
+    // The square's rounded corners are left out; just inside its edges it is opaque.
+    EXPECT_EQ(logo.pixelColor(at(3, 3)).alpha(), 0);
+    EXPECT_EQ(logo.pixelColor(at(93, 93)).alpha(), 0);
+    for (const QPoint p : {at(4, 48), at(92, 48), at(48, 4), at(48, 92)})
+        EXPECT_EQ(logo.pixelColor(p).alpha(), 255) << p.x() << ", " << p.y();
+    // Blue, lighter at the top than at the foot; white in the bubble.
+    const QColor top = logo.pixelColor(at(48, 8));
+    const QColor foot = logo.pixelColor(at(48, 88));
     EXPECT_GT(top.blue(), top.red());
-    EXPECT_EQ(printed.pixelColor(128, 60), QColor(Qt::white));
+    EXPECT_GT(foot.blue(), foot.red());
+    EXPECT_GT(top.lightness(), foot.lightness());
+    EXPECT_EQ(logo.pixelColor(at(48, 28)), QColor(Qt::white));
+    EXPECT_EQ(logo.pixelColor(at(41, 47)), QColor(Qt::white));
+    // The three dots in their colours.
+    EXPECT_EQ(logo.pixelColor(at(34, 47)), QColor(0x40, 0x8A, 0xB3));
+    EXPECT_EQ(logo.pixelColor(at(48, 47)), QColor(0xF2, 0x9A, 0x2E));
+    EXPECT_EQ(logo.pixelColor(at(62, 47)), QColor(0x40, 0x8A, 0xB3));
 }
 
 // A photo far larger than its box is drawn from a copy scaled to the box: the same picture.
