@@ -4,30 +4,16 @@
 #include "core/work/hourssummary.h"
 #include "core/work/workregister.h"
 #include "testfolder.h"
+#include "testsupport/workrecord.h"
 
 #include <QDir>
 #include <QDirIterator>
 
-#include <cstring>
-
 using namespace ombrisa;
+using ombrisa::test::kWorkRecordSize;
+using ombrisa::test::workRecord;
 
 namespace {
-
-constexpr int kWorkSize = 149;
-
-// A work record written byte by byte: fields at offsets 0, 11, 62, 91 and 120, zero bytes elsewhere.
-QByteArray workBytes(const char* data, const char* attivita, const char* luogo, const char* orario,
-                     const char* totOre) {
-    QByteArray r(kWorkSize, '\0');
-    const std::pair<int, const char*> fields[] = {{0, data}, {11, attivita}, {62, luogo}, {91, orario}, {120, totOre}};
-    for (const auto& [offset, text] : fields) {
-        const auto n = static_cast<int>(std::strlen(text));
-        r[offset] = static_cast<char>(n);
-        std::memcpy(r.data() + offset + 1, text, static_cast<std::size_t>(n));
-    }
-    return r;
-}
 
 class WorkRegister : public TestFolder {
 protected:
@@ -45,14 +31,14 @@ TEST_F(WorkRegister, SavedWorksMatchTheHandBuiltBytesAndReadBack) {
     const WorkEntry first{QStringLiteral(" 08/03/2024 "), QStringLiteral("Manutenzione caldaia"),
                           QStringLiteral("Perugia"), QStringLiteral("8:00 - 12:00"), QStringLiteral("4")};
     ASSERT_EQ(saveWork(file(), 0, first), 1);
-    EXPECT_EQ(bytes(kName), workBytes("08/03/2024", "Manutenzione caldaia", "Perugia", "8:00 - 12:00", "4"));
+    EXPECT_EQ(bytes(kName), workRecord("08/03/2024", "Manutenzione caldaia", "4", "Perugia", "8:00 - 12:00"));
 
     // Appending gives number 2; rewriting number 1 changes it in place, the second stays.
     const WorkEntry second{QStringLiteral("1/3/2024"), QStringLiteral("Città"), QStringLiteral("Foligno"),
                            QStringLiteral("9-13"), QStringLiteral("010")};
     ASSERT_EQ(saveWork(file(), 0, second), 2);
     ASSERT_EQ(saveWork(file(), 1, second), 1);
-    const QByteArray secondBytes = workBytes("1/3/2024", "Citt\xE0", "Foligno", "9-13", "010");
+    const QByteArray secondBytes = workRecord("1/3/2024", "Citt\xE0", "010", "Foligno", "9-13");
     EXPECT_EQ(bytes(kName), secondBytes + secondBytes);
 
     WorkEntry read;
@@ -61,12 +47,12 @@ TEST_F(WorkRegister, SavedWorksMatchTheHandBuiltBytesAndReadBack) {
     EXPECT_EQ(read.data, QStringLiteral("1/3/2024")); // stored as typed, not reformatted
     EXPECT_FALSE(readWork(file(), 3, read));
     EXPECT_FALSE(saveWork(file(), 4, second)); // no record 4 to change, and no gap is written
-    EXPECT_EQ(bytes(kName).size(), 2 * kWorkSize);
+    EXPECT_EQ(bytes(kName).size(), 2 * kWorkRecordSize);
 }
 
 TEST_F(WorkRegister, TheListSkipsEmptyDatesAndKeepsRecordNumbers) {
-    write(kName, workBytes("08/03/2024", "A", "L", "O", "1") + workBytes("   ", "Senza data", "L", "O", "2") +
-                     workBytes("09/03/2024", "A", "L", "O", "1") + workBytes("09/03/2024", "A", "L", "O", "1"));
+    write(kName, workRecord("08/03/2024", "A", "1", "L", "O") + workRecord("   ", "Senza data", "2", "L", "O") +
+                     workRecord("09/03/2024", "A", "1", "L", "O") + workRecord("09/03/2024", "A", "1", "L", "O"));
     const WorkRegisterList list = loadWorkRegister(file());
     ASSERT_TRUE(list.ok);
     ASSERT_EQ(list.lines.size(), 3);
@@ -237,10 +223,10 @@ TEST(HoursTotals, CaptionsAndAlignedTotalLines) {
 }
 
 TEST_F(WorkRegister, SummaryListsTheIntervalBothEndsIncludedAcrossYears) {
-    write(kName, workBytes("31/12/2022", "Prima", "L", "O", "1") + workBytes("01/01/2023", "Inizio", "L", "O", "8") +
-                     workBytes("15/6/2023", "Mezzo", "L", "O", "7,5") + workBytes("", "Vuota", "L", "O", "x") +
-                     workBytes("31/01/2024", "Fine", "L", "O", "2") + workBytes("01/02/2024", "Dopo", "L", "O", "4") +
-                     workBytes("10/01/2023", "Ancora", "L", "O", "3"));
+    write(kName, workRecord("31/12/2022", "Prima", "1", "L", "O") + workRecord("01/01/2023", "Inizio", "8", "L", "O") +
+                     workRecord("15/6/2023", "Mezzo", "7,5", "L", "O") + workRecord("", "Vuota", "x", "L", "O") +
+                     workRecord("31/01/2024", "Fine", "2", "L", "O") + workRecord("01/02/2024", "Dopo", "4", "L", "O") +
+                     workRecord("10/01/2023", "Ancora", "3", "L", "O"));
     const HoursSummary s = summariseHours(file(), QDate(2023, 1, 1), QDate(2024, 1, 31), false);
     ASSERT_TRUE(s.ok);
     ASSERT_EQ(s.lines.size(), 4);
@@ -259,8 +245,8 @@ TEST_F(WorkRegister, DecimalHoursAddUpExactlyOverTenYears) {
     QByteArray all;
     const QDate first(2015, 1, 1);
     for (int day = 0; day < 3650; ++day)
-        all += workBytes(first.addDays(day).toString(QStringLiteral("dd/MM/yyyy")).toLatin1().constData(), "Turno",
-                         "L", "O", "7,3");
+        all += workRecord(first.addDays(day).toString(QStringLiteral("dd/MM/yyyy")).toLatin1().constData(), "Turno",
+                          "7,3", "L", "O");
     write(kName, all);
     const HoursSummary s = summariseHours(file(), first, first.addDays(3649), false);
     ASSERT_EQ(s.lines.size(), 3650);
@@ -268,10 +254,11 @@ TEST_F(WorkRegister, DecimalHoursAddUpExactlyOverTenYears) {
 }
 
 TEST_F(WorkRegister, SummaryLeavesOutUnreadableRecordsAndTotalsTheRest) {
-    write(kName,
-          workBytes("01/03/2024", "Buona", "L", "O", "8") + workBytes("31/02/2024", "Data", "L", "O", "2") +
-              workBytes("02/03/2024", "Punto", "L", "O", "7.5") + workBytes("03/03/2024", "Minuti", "L", "O", "7:30") +
-              workBytes("01/05/2025", "Fuori", "L", "O", "7:30") + workBytes("04/03/2024", "Altra", "L", "O", "3"));
+    write(kName, workRecord("01/03/2024", "Buona", "8", "L", "O") + workRecord("31/02/2024", "Data", "2", "L", "O") +
+                     workRecord("02/03/2024", "Punto", "7.5", "L", "O") +
+                     workRecord("03/03/2024", "Minuti", "7:30", "L", "O") +
+                     workRecord("01/05/2025", "Fuori", "7:30", "L", "O") +
+                     workRecord("04/03/2024", "Altra", "3", "L", "O"));
     const HoursSummary s = summariseHours(file(), QDate(2024, 1, 1), QDate(2024, 12, 31), false);
     ASSERT_EQ(s.lines.size(), 2);
     EXPECT_EQ(formatHours(s.total), QStringLiteral("11"));

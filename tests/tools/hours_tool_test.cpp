@@ -1,6 +1,7 @@
 // ombrisa-tool hours: the summary's lines and totals from a register written byte by byte, unreadable
 // records named with exit 1, bad usage with exit 2.
 #include "testsupport/toolrun.h"
+#include "testsupport/workrecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +9,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 using namespace ombrisa::test;
 
@@ -19,16 +18,9 @@ ToolTextRun hours(const QStringList& args) {
     return runToolText(QStringList{QStringLiteral("hours")} + args);
 }
 
-// Data at 0 (10), Attivita at 11 (50), Luogo at 62 (28), Orario at 91 (28), TotOre at 120 (28).
+// A work in Spoleto from 9 to 13, the place and time the expected lines show.
 QByteArray work(const char* data, const char* attivita, const char* totOre) {
-    QByteArray r(149, '\0');
-    const std::pair<int, const char*> fields[] = {
-        {0, data}, {11, attivita}, {62, "Spoleto"}, {91, "9-13"}, {120, totOre}};
-    for (const auto& [offset, text] : fields) {
-        r[offset] = static_cast<char>(std::strlen(text));
-        std::memcpy(r.data() + offset + 1, text, std::strlen(text));
-    }
-    return r;
+    return workRecord(data, attivita, totOre, "Spoleto", "9-13");
 }
 
 class HoursTool : public ::testing::Test {

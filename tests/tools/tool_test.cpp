@@ -177,6 +177,7 @@ TEST_F(ToolTest, VerifyReportsDamageAndDumpSurvivesIt) {
 struct BadUsage {
     const char* name;
     QStringList args;
+    const char* message; // the line on standard error, after "ombrisa-tool: "
 };
 // The test list and a failure name the case.
 void PrintTo(const BadUsage& c, std::ostream* os) {
@@ -190,36 +191,65 @@ TEST_P(ToolBadUsage, OneLineOnStderrAndExit2) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
     EXPECT_TRUE(r.err.startsWith("ombrisa-tool: ")) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              QStringLiteral("ombrisa-tool: %1\n").arg(QString::fromUtf8(GetParam().message)));
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
+}
+
+QStringList line(std::initializer_list<const char*> words) {
+    QStringList args;
+    for (const char* w : words)
+        args << QString::fromUtf8(w);
+    return args;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBadUsage,
     ::testing::Values(
-        BadUsage{"unknown_command", {QStringLiteral("frobnicate")}},
-        BadUsage{"dump_no_archive", {QStringLiteral("dump"), QStringLiteral("--dir"), QStringLiteral("/tmp")}},
-        BadUsage{"dump_unknown_archive",
-                 {QStringLiteral("dump"), QStringLiteral("fatture"), QStringLiteral("--dir"), QStringLiteral("/tmp")}},
-        BadUsage{"dump_lavori_without_cf",
-                 {QStringLiteral("dump"), QStringLiteral("lavori"), QStringLiteral("--dir"), QStringLiteral("/tmp")}},
-        BadUsage{"missing_dir_value", {QStringLiteral("verify"), QStringLiteral("--dir")}},
-        BadUsage{"no_dir", {QStringLiteral("verify")}},
-        BadUsage{"dir_does_not_exist",
-                 {QStringLiteral("verify"), QStringLiteral("--dir"), QStringLiteral("/nonexistent/ombrisa")}},
-        BadUsage{"dir_is_a_file",
-                 {QStringLiteral("dump"), QStringLiteral("clienti"), QStringLiteral("--dir"),
-                  QStringLiteral("/etc/hostname")}},
-        BadUsage{"unknown_option",
-                 {QStringLiteral("verify"), QStringLiteral("--dir"), QStringLiteral("/tmp"), QStringLiteral("--fast")}},
-        BadUsage{"not_a_number",
-                 {QStringLiteral("generate"), QStringLiteral("--dir"), QStringLiteral("/tmp/x"),
-                  QStringLiteral("--calls"), QStringLiteral("molte")}},
-        BadUsage{"negative",
-                 {QStringLiteral("generate"), QStringLiteral("--dir"), QStringLiteral("/tmp/x"),
-                  QStringLiteral("--clients"), QStringLiteral("-3")}},
-        BadUsage{"calls_without_clients",
-                 {QStringLiteral("generate"), QStringLiteral("--dir"), QStringLiteral("/tmp/x"),
-                  QStringLiteral("--clients"), QStringLiteral("0")}},
-        BadUsage{"no_arguments", {}}),
+        BadUsage{"unknown_command", line({"frobnicate"}), "comando sconosciuto \"frobnicate\" (ombrisa-tool --help)"},
+        BadUsage{"dump_no_archive", line({"dump", "--dir", "/tmp"}),
+                 "dump vuole l'archivio: clienti, chiamate, dipendenti o lavori CF"},
+        BadUsage{"dump_unknown_archive", line({"dump", "fatture", "--dir", "/tmp"}),
+                 "archivio sconosciuto \"fatture\""},
+        BadUsage{"dump_lavori_without_cf", line({"dump", "lavori", "--dir", "/tmp"}),
+                 "dump lavori vuole il codice fiscale dell'agente"},
+        BadUsage{"missing_dir_value", line({"verify", "--dir"}), "manca il valore di --dir"},
+        BadUsage{"missing_value_of_the_last_option", line({"hours", "--dir", "/tmp", "--cf"}),
+                 "manca il valore di --cf"},
+        BadUsage{"search_box_without_value", line({"search", "clienti", "--dir", "/tmp", "--box"}),
+                 "manca il valore di --box (--box txtNOME=TESTO)"},
+        BadUsage{"no_dir", line({"verify"}), "manca --dir CARTELLA"},
+        BadUsage{"dir_does_not_exist", line({"verify", "--dir", "/nonexistent/ombrisa"}),
+                 "la cartella /nonexistent/ombrisa non esiste"},
+        BadUsage{"dir_given_after_equals", line({"verify", "--dir=/nonexistent/ombrisa"}),
+                 "la cartella /nonexistent/ombrisa non esiste"},
+        // A value is taken as it is, even one that looks like an option.
+        BadUsage{"dir_value_that_looks_like_an_option", line({"verify", "--dir", "--fast"}),
+                 "la cartella --fast non esiste"},
+        // An option given twice: the last one counts (/tmp would be a folder without the program's data).
+        BadUsage{"repeated_option_last_counts", line({"verify", "--dir", "/tmp", "--dir", "/nonexistent/ombrisa"}),
+                 "la cartella /nonexistent/ombrisa non esiste"},
+        BadUsage{"dir_is_a_file", line({"dump", "clienti", "--dir", "/etc/hostname"}),
+                 "la cartella /etc/hostname non è leggibile"},
+        BadUsage{"unknown_option", line({"verify", "--dir", "/tmp", "--fast"}), "opzione sconosciuta --fast"},
+        BadUsage{"unknown_option_with_a_value", line({"verify", "--dir", "/tmp", "--fast=1"}),
+                 "opzione sconosciuta --fast=1"},
+        BadUsage{"unknown_short_option", line({"verify", "--dir", "/tmp", "-f"}), "opzione sconosciuta -f"},
+        // The first problem of the line is the one said.
+        BadUsage{"unknown_option_before_a_missing_value", line({"verify", "--fast", "--dir"}),
+                 "opzione sconosciuta --fast"},
+        BadUsage{"switch_with_a_value", line({"generate", "--dir", "/tmp/x", "--force=sì"}),
+                 "opzione sconosciuta --force=sì"},
+        BadUsage{"options_end_at_double_dash", line({"verify", "--", "--dir", "/tmp"}), "argomento inatteso \"--dir\""},
+        BadUsage{"not_a_number", line({"generate", "--dir", "/tmp/x", "--calls", "molte"}),
+                 "--calls vuole un numero intero da 0 a 5000000"},
+        BadUsage{"negative", line({"generate", "--dir", "/tmp/x", "--clients", "-3"}),
+                 "--clients vuole un numero intero da 0 a 1000000"},
+        BadUsage{"years_out_of_range", line({"retention", "--dir", "/tmp", "--years", "0"}),
+                 "--years vuole un numero intero da 1 a 100"},
+        BadUsage{"calls_without_clients", line({"generate", "--dir", "/tmp/x", "--clients", "0"}),
+                 "le chiamate vanno legate ai clienti: --clients deve essere almeno 1"},
+        BadUsage{"no_arguments", {}, "manca il comando (ombrisa-tool --help)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -17,6 +17,14 @@ using namespace ombrisa::test;
 
 namespace {
 
+// The second question before a new archive in `folder`, written out as the user reads it.
+QString newArchiveText(const QString& folder) {
+    return QStringLiteral("Creare davvero un archivio nuovo e vuoto nella cartella «%1»?\n\nSe la cartella è una "
+                          "cartella di rete non collegata, i dati verrebbero scritti sul disco di questo computer e "
+                          "non sulla cartella condivisa.")
+        .arg(folder);
+}
+
 class DataFolderQuestion : public UiTest {
 protected:
     void SetUp() override {
@@ -63,9 +71,9 @@ TEST_F(DataFolderQuestion, QuittingLeavesTheEmptyFolderUntouched) {
 
 TEST_F(DataFolderQuestion, ANewArchiveNeedsASecondYes) {
     answer("btnNuovo");
-    messages.expect(MsgKind::Confirmation, newArchiveQuestion(share), MsgAnswer::No);
+    messages.expect(MsgKind::Confirmation, newArchiveText(share), MsgAnswer::No);
     answer("btnNuovo");
-    messages.expect(MsgKind::Confirmation, newArchiveQuestion(share), MsgAnswer::Yes);
+    messages.expect(MsgKind::Confirmation, newArchiveText(share), MsgAnswer::Yes);
     messages.expect(MsgKind::Information, newArchivePrepared());
     EXPECT_TRUE(open());
     EXPECT_TRUE(seeded());
@@ -117,7 +125,7 @@ TEST_F(DataFolderQuestion, AnEmptyOrMissingFolderGivenWithDataGetsTheQuestion) {
 TEST_F(DataFolderQuestion, ANewArchiveInAFolderGivenWithDataIsSaidOnce) {
     qunsetenv("OMBRISA_DATA");
     answer("btnNuovo");
-    messages.expect(MsgKind::Confirmation, newArchiveQuestion(share), MsgAnswer::Yes);
+    messages.expect(MsgKind::Confirmation, newArchiveText(share), MsgAnswer::Yes);
     messages.expect(MsgKind::Information, newArchivePrepared());
     QSettings settings(path(QStringLiteral("impostazioni.ini")), QSettings::IniFormat);
     EXPECT_TRUE(openDataFolder(share, settings, [] { return QString(); }));

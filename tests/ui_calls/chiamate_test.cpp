@@ -5,7 +5,7 @@
 #include "ui/cards/cardbinding.h"
 #include "ui/common/guida.h"
 #include "ui_calls/callfixture.h"
-#include "uisupport/fakes.h"
+#include "uisupport/screentest.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -50,23 +50,12 @@ QByteArray storedCall(int n) {
                     '\xCC');
 }
 
-class CallScreen : public UiTest {
+class CallScreen : public ScreenTest<TfrmChiamate> {
 protected:
-    std::unique_ptr<TfrmChiamate> screen;
-
     void SetUp() override {
-        UiTest::SetUp();
+        // The screen opens on a new card with the time of this clock.
         clock.set(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 42)));
-        screen = std::make_unique<TfrmChiamate>();
-        screen->setWindowState(Qt::WindowNoState);
-        screen->resize(1366, 700);
-        screen->show();
-        QApplication::setActiveWindow(screen.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-    }
-    void TearDown() override {
-        screen.reset();
-        UiTest::TearDown();
+        ScreenTest::SetUp();
     }
 
     void archive(int cards) {

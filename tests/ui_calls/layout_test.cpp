@@ -2,8 +2,8 @@
 // controls overlapping, everything inside the window. With OMBRISA_SHOTS set, a full card is also saved
 // as a picture in that folder to be looked at.
 #include "ui/calls/Chiamate.h"
-#include "uisupport/fakes.h"
 #include "uisupport/layoutcheck.h"
+#include "uisupport/screentest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,6 +78,18 @@ TEST(CallCardBoxes, ALeftBoxShowsTheBeginningOfItsText) {
     QTest::keyClick(durata, Qt::Key_End);
     QTest::keyClicks(durata, QStringLiteral("!"));
     EXPECT_TRUE(durata->text().endsWith(QLatin1Char('!')));
+}
+
+// A box is wide enough for the answers it usually holds, on the card at 1366 × 700.
+class CallCardBoxWidths : public test::ScreenTest<TfrmChiamate> {};
+
+TEST_F(CallCardBoxWidths, TheSatisfactionBoxShowsTheLongestUsualAnswerWhole) {
+    auto* grado = screen->findChild<QLineEdit*>(QStringLiteral("txtGrado"));
+    ASSERT_NE(grado, nullptr);
+    const QString answer = QStringLiteral("Abbastanza soddisfatto");
+    grado->setText(answer);
+    const int room = grado->contentsRect().width() - grado->textMargins().left() - grado->textMargins().right() - 8;
+    EXPECT_LE(grado->fontMetrics().horizontalAdvance(answer), room);
 }
 
 // With OMBRISA_SHOTS set: the screen maximised as the start menu opens it, with a full card, saved as

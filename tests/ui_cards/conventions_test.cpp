@@ -8,7 +8,7 @@
 #include "ui/common/guida.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/workareas.h"
-#include "uisupport/fakes.h"
+#include "uisupport/screentest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -85,19 +85,9 @@ const CardCase kCards[] = {
       "txtMansioni",   "txtIban",       "txtDataAss",  "txtRetribuzione", "txtNote"}},
 };
 
-class CardConventions : public test::UiTest, public ::testing::WithParamInterface<CardCase> {
+class CardConventions : public test::ScreenTest<CardScreen>, public ::testing::WithParamInterface<CardCase> {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        screen = GetParam().make();
-        screen->show();
-        QApplication::setActiveWindow(screen.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-    }
-    void TearDown() override {
-        screen.reset();
-        UiTest::TearDown();
-    }
+    std::unique_ptr<CardScreen> makeScreen() override { return GetParam().make(); }
     void click(const char* name) {
         auto* b = screen->findChild<QToolButton*>(QString::fromLatin1(name));
         ASSERT_NE(b, nullptr) << name;
@@ -113,8 +103,6 @@ protected:
             f = f->parentWidget();
         return f ? f->objectName() : QString();
     }
-
-    std::unique_ptr<CardScreen> screen;
 };
 
 TEST_P(CardConventions, TheEmailPictureWritesToTheTrimmedAddress) {

@@ -12,7 +12,7 @@
 #include "ui/common/picturebox.h"
 #include "ui/common/workareas.h"
 #include "ui_clients/clientfixture.h"
-#include "uisupport/fakes.h"
+#include "uisupport/screentest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,24 +44,8 @@ QByteArray numberedCard(int n) {
                       '\xCC');
 }
 
-class ClientScreen : public UiTest {
+class ClientScreen : public ScreenTest<TfrmClienti> {
 protected:
-    std::unique_ptr<TfrmClienti> screen;
-
-    void SetUp() override {
-        UiTest::SetUp();
-        screen = std::make_unique<TfrmClienti>();
-        screen->setWindowState(Qt::WindowNoState);
-        screen->resize(1366, 700);
-        screen->show();
-        QApplication::setActiveWindow(screen.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-    }
-    void TearDown() override {
-        screen.reset();
-        UiTest::TearDown();
-    }
-
     void archive(int cards) {
         QByteArray all;
         for (int i = 1; i <= cards; ++i)

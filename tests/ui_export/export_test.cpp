@@ -32,6 +32,13 @@ using namespace ombrisa::test;
 
 namespace {
 
+// The two questions of an export, written out as the user reads them.
+const QString kExportQuestionText =
+    QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede "
+                   "presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kExportDoneText =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+
 void click(QWidget& screen, const char* name) {
     auto* button = screen.findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_NE(button, nullptr) << name;
@@ -138,12 +145,12 @@ TEST_F(ExportScreens, RegisterSkipsUndatedCallsAndClientsListEveryCard) {
 TEST_F(ExportScreens, AnsweringNoWritesNothingAndYesWritesThenOffersToOpen) {
     write(QStringLiteral("Registro_Chiamate.xls"), "vecchio");
     runRegister([this](ExportGridDialog& d) {
-        messages.expect(MsgKind::Confirmation, kExportQuestion, MsgAnswer::No);
+        messages.expect(MsgKind::Confirmation, kExportQuestionText, MsgAnswer::No);
         click(d, "cmdEsporta");
         EXPECT_EQ(bytes(QStringLiteral("Registro_Chiamate.xls")), "vecchio");
 
-        messages.expect(MsgKind::Confirmation, kExportQuestion, MsgAnswer::Yes);
-        messages.expect(MsgKind::Confirmation, kExportDoneQuestion, MsgAnswer::No);
+        messages.expect(MsgKind::Confirmation, kExportQuestionText, MsgAnswer::Yes);
+        messages.expect(MsgKind::Confirmation, kExportDoneText, MsgAnswer::No);
         click(d, "cmdEsporta");
         const QByteArray file = bytes(QStringLiteral("Registro_Chiamate.xls"));
         EXPECT_TRUE(file.startsWith("<html"));
@@ -151,8 +158,8 @@ TEST_F(ExportScreens, AnsweringNoWritesNothingAndYesWritesThenOffersToOpen) {
         EXPECT_TRUE(file.contains("<x:Name>Registro Chiamate</x:Name>"));
         EXPECT_TRUE(opener.opened.isEmpty());
 
-        messages.expect(MsgKind::Confirmation, kExportQuestion, MsgAnswer::Yes);
-        messages.expect(MsgKind::Confirmation, kExportDoneQuestion, MsgAnswer::Yes);
+        messages.expect(MsgKind::Confirmation, kExportQuestionText, MsgAnswer::Yes);
+        messages.expect(MsgKind::Confirmation, kExportDoneText, MsgAnswer::Yes);
         click(d, "cmdEsporta");
         ASSERT_EQ(opener.opened.size(), 1);
         EXPECT_EQ(opener.opened[0], QUrl::fromLocalFile(path(QStringLiteral("Registro_Chiamate.xls"))));
@@ -165,7 +172,7 @@ TEST_F(ExportScreens, AFileThatCannotBeWrittenShowsThePlainMessage) {
     run(
         "frmRiepChiamateOggi", [](QWidget* o) { TfrmRiepChiamateOggi::open(o); },
         [this](ExportGridDialog& d) {
-            messages.expect(MsgKind::Confirmation, kExportQuestion, MsgAnswer::Yes);
+            messages.expect(MsgKind::Confirmation, kExportQuestionText, MsgAnswer::Yes);
             messages.expect(MsgKind::Plain,
                             QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi "
                                            "che il file di Excel non sia già aperto."));
@@ -179,8 +186,8 @@ TEST_F(ExportScreens, EmptyGridsExportTheHeadingRowOnly) {
         "frmStoricoChiamate", [](QWidget* o) { TfrmStoricoChiamate::open(o, QStringLiteral("NESSUNO")); },
         [this](ExportGridDialog& d) {
             EXPECT_EQ(d.model().rowCount(), 0);
-            messages.expect(MsgKind::Confirmation, kExportQuestion, MsgAnswer::Yes);
-            messages.expect(MsgKind::Confirmation, kExportDoneQuestion, MsgAnswer::No);
+            messages.expect(MsgKind::Confirmation, kExportQuestionText, MsgAnswer::Yes);
+            messages.expect(MsgKind::Confirmation, kExportDoneText, MsgAnswer::No);
             click(d, "cmdEsporta");
         });
     const QByteArray file = bytes(QStringLiteral("Storico_Chiamate_Cliente.xls"));
@@ -214,8 +221,8 @@ TEST_F(ExportScreens, ALargeGridIsWrittenWholeUnderTheProgressDialog) {
     runRegister([this](ExportGridDialog& d) {
         EXPECT_EQ(d.model().rowCount(), 20001);
         EXPECT_EQ(d.model().data(d.model().index(20000, 0)).toString(), "20001");
-        messages.expect(MsgKind::Confirmation, kExportQuestion, MsgAnswer::Yes);
-        messages.expect(MsgKind::Confirmation, kExportDoneQuestion, MsgAnswer::No);
+        messages.expect(MsgKind::Confirmation, kExportQuestionText, MsgAnswer::Yes);
+        messages.expect(MsgKind::Confirmation, kExportDoneText, MsgAnswer::No);
         click(d, "cmdEsporta");
         EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("frmAvanzamento")), nullptr); // gone when done
     });

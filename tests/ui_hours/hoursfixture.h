@@ -1,10 +1,11 @@
 #pragma once
 
-// Helpers of the work register and hours summary tests: work records written byte by byte, the agent
-// card fields the register reads, the printed list's body.
+// Helpers of the work register and hours summary tests: the agent card fields the register reads, the
+// full work, the printed list's body (work records written byte by byte: testsupport/workrecord.h).
 
 #include "core/work/workregister.h"
 #include "report/preparedreport.h"
+#include "testsupport/workrecord.h"
 #include "ui/lists/cardlinelist.h"
 #include "uisupport/fakes.h"
 
@@ -20,27 +21,12 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QWidget>
-#include <cstring>
 #include <memory>
 
 namespace ombrisa::test {
 
-constexpr int kWorkSize = 149;
 inline const QString kCodFisc = QStringLiteral("RSSMRA80A01H501U");
 inline const QString kRegister = QStringLiteral("Archivio_Lavori/Lavori_Dipendente_CF_RSSMRA80A01H501U.pro");
-
-// A work record: Data at 0 (10), Attivita at 11 (50), Luogo at 62 (28), Orario at 91 (28), TotOre at 120 (28).
-inline QByteArray work(const char* data, const char* attivita, const char* totOre, const char* luogo = "Perugia",
-                       const char* orario = "8:00-12:00") {
-    QByteArray r(kWorkSize, '\0');
-    const std::pair<int, const char*> fields[] = {{0, data}, {11, attivita}, {62, luogo}, {91, orario}, {120, totOre}};
-    for (const auto& [offset, text] : fields) {
-        const auto n = static_cast<int>(std::strlen(text));
-        r[offset] = static_cast<char>(n);
-        std::memcpy(r.data() + offset + 1, text, static_cast<std::size_t>(n));
-    }
-    return r;
-}
 
 // The lines of a list view, as shown.
 inline QStringList shownLines(const QListView* list) {
@@ -52,8 +38,8 @@ inline QStringList shownLines(const QListView* list) {
 
 // A work whose every box is full: the longest line a work list shows.
 inline QByteArray fullWork() {
-    return work("28/02/2023", "Manutenzione straordinaria impianto di riscaldam", "999",
-                "San Giovanni in Persiceto BO", "08:00-12:30 e 14:00-18:30 x");
+    return workRecord("28/02/2023", "Manutenzione straordinaria impianto di riscaldam", "999",
+                      "San Giovanni in Persiceto BO", "08:00-12:30 e 14:00-18:30 x");
 }
 
 // Lays `window` out at `size` (a fixed window keeps its own) and checks that the list's first line,

@@ -117,7 +117,7 @@ TEST_F(LavoriTest, SaveChecksInOrderThenSavingTwiceOverwritesTheSameRecord) {
         messages.expect(MsgKind::Information, kChanged);
         s.btnSalva->click();
         EXPECT_EQ(s.lblPosizione->text(), QStringLiteral("1"));
-        EXPECT_EQ(bytes(kRegister), work("1/3/2024", "Manutenzione", "5", "Perugia", "8-12"));
+        EXPECT_EQ(bytes(kRegister), workRecord("1/3/2024", "Manutenzione", "5", "Perugia", "8-12"));
         // The list is not refreshed until the register is opened again.
         EXPECT_EQ(s.lstRecords->model()->rowCount(), 0);
         EXPECT_EQ(s.lblTotale->text(), QStringLiteral("0"));
@@ -134,9 +134,9 @@ TEST_F(LavoriTest, SaveChecksInOrderThenSavingTwiceOverwritesTheSameRecord) {
 
 TEST_F(LavoriTest, ChangingEditsTheRecordOfTheSelectedLine) {
     // Records 1 and 2 give identical lines; record 3 has an empty date and is not listed.
-    const QByteArray twin = work("08/03/2024", "Sopralluogo", "2");
-    const QByteArray hidden = work("", "Senza data", "9");
-    writeRegister(twin + twin + hidden + work("09/03/2024", "Consegna", "3"));
+    const QByteArray twin = workRecord("08/03/2024", "Sopralluogo", "2");
+    const QByteArray hidden = workRecord("", "Senza data", "9");
+    writeRegister(twin + twin + hidden + workRecord("09/03/2024", "Consegna", "3"));
     openRegister([&](TfrmLavori_Svolti& s) {
         ASSERT_EQ(s.lstRecords->model()->rowCount(), 3);
         EXPECT_EQ(s.lblTotale->text(), QStringLiteral("3"));
@@ -161,7 +161,7 @@ TEST_F(LavoriTest, ChangingEditsTheRecordOfTheSelectedLine) {
         s.cmdClose->click();
     });
     EXPECT_EQ(bytes(kRegister),
-              work("08/03/2024", "Sopralluogo", "6") + twin + hidden + work("09/03/2024", "Consegna", "3"));
+              workRecord("08/03/2024", "Sopralluogo", "6") + twin + hidden + workRecord("09/03/2024", "Consegna", "3"));
     // The last line is record 4, past the hidden one.
     openRegister([](TfrmLavori_Svolti& s) {
         select(s, 2);
@@ -175,14 +175,14 @@ TEST_F(LavoriTest, ChangingEditsTheRecordOfTheSelectedLine) {
 // Another workstation saves the same work while it is open here: the save asks, "No" shows the stored
 // work and writes nothing, "Sì" writes the work on screen over it; an unchanged work is never asked about.
 TEST_F(LavoriTest, AWorkChangedElsewhereIsAskedAboutAndEachAnswerDoesWhatItSays) {
-    writeRegister(work("08/03/2024", "Sopralluogo", "2") + work("09/03/2024", "Consegna", "3"));
+    writeRegister(workRecord("08/03/2024", "Sopralluogo", "2") + workRecord("09/03/2024", "Consegna", "3"));
     const QString question = kChangedElsewhereQuestion;
     const auto elsewhere = [this](const char* totOre) {
         ASSERT_TRUE(saveWork(path(kRegister), 1,
                              {QStringLiteral("08/03/2024"), QStringLiteral("Sopralluogo"), QStringLiteral("Perugia"),
                               QStringLiteral("08:00 - 12:00"), QString::fromLatin1(totOre)}));
     };
-    const QByteArray second = work("09/03/2024", "Consegna", "3");
+    const QByteArray second = workRecord("09/03/2024", "Consegna", "3");
     openRegister([&](TfrmLavori_Svolti& s) {
         select(s, 0);
         s.btnModifica->click();
@@ -219,7 +219,7 @@ TEST_F(LavoriTest, ChangingKeepsTextsLongerThanTheBoxes) {
     // 50 characters of activity and 28 of time span, stored by another route.
     const char* activity = "Revisione completa impianto termico e idraulico AB";
     const char* span = "08:00-12:00 e 14:00-18:00 xy";
-    writeRegister(work("08/03/2024", activity, "2", "Perugia", span));
+    writeRegister(workRecord("08/03/2024", activity, "2", "Perugia", span));
     openRegister([&](TfrmLavori_Svolti& s) {
         const QString line = shownLines(s.lstRecords)[0];
         EXPECT_TRUE(line.startsWith(QString::fromLatin1(activity).left(46) + QStringLiteral("   Data: ")));
@@ -233,7 +233,7 @@ TEST_F(LavoriTest, ChangingKeepsTextsLongerThanTheBoxes) {
         s.btnSalva->click();
         s.cmdClose->click();
     });
-    EXPECT_EQ(bytes(kRegister), work("08/03/2024", activity, "3", "Perugia", span));
+    EXPECT_EQ(bytes(kRegister), workRecord("08/03/2024", activity, "3", "Perugia", span));
 }
 
 TEST_F(LavoriTest, ChangingWithAnEmptyListOrAVanishedRecord) {
@@ -244,9 +244,9 @@ TEST_F(LavoriTest, ChangingWithAnEmptyListOrAVanishedRecord) {
         s.btnChiudi->click();
     });
     // The register is cut short while the list shows it: the screen says so before it closes.
-    writeRegister(work("08/03/2024", "Uno", "2") + work("09/03/2024", "Due", "3"));
+    writeRegister(workRecord("08/03/2024", "Uno", "2") + workRecord("09/03/2024", "Due", "3"));
     openRegister([this](TfrmLavori_Svolti& s) {
-        writeRegister(work("08/03/2024", "Uno", "2"));
+        writeRegister(workRecord("08/03/2024", "Uno", "2"));
         select(s, 1);
         messages.expect(MsgKind::Warning, kArchiveMessage);
         s.btnModifica->click();
@@ -294,7 +294,7 @@ TEST_F(LavoriTest, ACodiceFiscaleThatIsNoFileNameIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(LavoriTest, PrintingAddsTheHyphenLineAndTheTotal) {
-    writeRegister(work("08/03/2024", "Uno", "2") + work("09/03/2024", "Due", "3"));
+    writeRegister(workRecord("08/03/2024", "Uno", "2") + workRecord("09/03/2024", "Due", "3"));
     openRegister([this](TfrmLavori_Svolti& s) {
         const QStringList shown = shownLines(s.lstRecords);
         s.btnStampa->click();
@@ -316,7 +316,7 @@ TEST_F(LavoriTest, PrintingAddsTheHyphenLineAndTheTotal) {
 }
 
 TEST_F(LavoriTest, TodayFindAndTheHoursBox) {
-    writeRegister(work("08/03/2024", "Uno", "2") + work("09/03/2024", "Due", "3"));
+    writeRegister(workRecord("08/03/2024", "Uno", "2") + workRecord("09/03/2024", "Due", "3"));
     openRegister([](TfrmLavori_Svolti& s) {
         s.txtTrova->setText(QStringLiteral("DUE"));
         s.btnTrova->click();

@@ -233,9 +233,9 @@ TEST_F(RiepilogoTest, TheBoxesShowTheCardsFocusFrameAndTheHintLineExplainsTheBut
 }
 
 TEST_F(RiepilogoTest, ASummaryOfThreeYearsListsOnlyTheInterval) {
-    writeRegister(work("31/12/2022", "Prima", "5") + work("01/01/2023", "Capodanno", "8") +
-                  work("15/06/2023", "Estate", "7,5") + work("01/01/2024", "Dopo", "4") +
-                  work("31/12/2023", "San Silvestro", "2"));
+    writeRegister(workRecord("31/12/2022", "Prima", "5") + workRecord("01/01/2023", "Capodanno", "8") +
+                  workRecord("15/06/2023", "Estate", "7,5") + workRecord("01/01/2024", "Dopo", "4") +
+                  workRecord("31/12/2023", "San Silvestro", "2"));
     openSummary([this](TfrmRiepStraordinari& s) {
         const QStringList shown = shownLines(s.lstRecords);
         ASSERT_EQ(shown.size(), 3);
@@ -275,8 +275,8 @@ TEST_F(RiepilogoTest, ASummaryOfThreeYearsListsOnlyTheInterval) {
 }
 
 TEST_F(RiepilogoTest, UnreadableRecordsAreNamedAndTheRestIsTotalled) {
-    writeRegister(work("10/03/2023", "Buona", "8") + work("11/03/2023", "Punto", "7.5") +
-                  work("32/03/2023", "Data storta", "1") + work("12/03/2023", "Altra", "2"));
+    writeRegister(workRecord("10/03/2023", "Buona", "8") + workRecord("11/03/2023", "Punto", "7.5") +
+                  workRecord("32/03/2023", "Data storta", "1") + workRecord("12/03/2023", "Altra", "2"));
     messages.expect(
         MsgKind::Warning,
         QStringLiteral("Attenzione: le prestazioni seguenti del registro non sono leggibili (data non "
@@ -326,7 +326,7 @@ TEST_F(RiepilogoTest, ARegisterThatCannotBeReadIsReported) {
 }
 
 TEST_F(RiepilogoTest, HelpAndTheFindTextRememberedAcrossSummaries) {
-    writeRegister(work("10/03/2023", "Uno", "8") + work("11/03/2023", "Due", "2"));
+    writeRegister(workRecord("10/03/2023", "Uno", "8") + workRecord("11/03/2023", "Due", "2"));
     TfrmRiepStraordinari::rememberedFindText().clear();
     openSummary([this](TfrmRiepStraordinari& s) {
         s.txtTrova->setText(QStringLiteral("data:"));

@@ -1,5 +1,6 @@
 // The card screens' own buttons reach the card reports with what the screens show.
 
+#include "pdfquestion.h"
 #include "ui/agents/Dipendenti.h"
 #include "ui/calls/Chiamate.h"
 #include "ui/clients/Clienti.h"
@@ -33,7 +34,7 @@ TEST_F(CardScreenReports, ClientCardButtonsPrintPreviewAndExportTheCardOnScreen)
     type(&screen, "txtZona", "Nord-Est");
     screen.findChild<QToolButton*>("cmdStampa")->click();
     screen.findChild<QToolButton*>("cmdAnteprima")->click();
-    messages.expect(MsgKind::Confirmation, kPdfDoneQuestion, MsgAnswer::No);
+    messages.expect(MsgKind::Confirmation, test::kPdfDoneText, MsgAnswer::No);
     screen.findChild<QToolButton*>("cmdPDF")->click();
 
     ASSERT_EQ(printer->printed.size(), 1);

@@ -2,9 +2,10 @@
 // window and "Contatto.pdf", and what the user is told.
 
 #include "core/search/findinlist.h"
+#include "pdfquestion.h"
 #include "printsupport/fileprinterservice.h"
 #include "report/layouts/clientcard.h"
-#include "ui/reports/reportpreview.h"
+#include "report/layouts/listreport.h"
 #include "ui/agents/AnteprimaDipendenti.h"
 #include "ui/agents/StampaDipendenti.h"
 #include "ui/agents/agentcardoutput.h"
@@ -17,7 +18,7 @@
 #include "ui/lists/findbox.h"
 #include "ui/lists/listprint.h"
 #include "ui/reports/controltexts.h"
-#include "report/layouts/listreport.h"
+#include "ui/reports/reportpreview.h"
 #include "uisupport/fakes.h"
 
 #include <QAction>
@@ -111,7 +112,7 @@ const report::FieldTexts kClient{
 
 TEST_F(ReportUiTest, PdfOfTheClientCardHoldsEverythingAndOffersToOpenIt) {
     clock.set(QDateTime(QDate(2024, 3, 5), QTime(16, 4, 9)));
-    messages.expect(MsgKind::Confirmation, kPdfDoneQuestion, MsgAnswer::Yes);
+    messages.expect(MsgKind::Confirmation, test::kPdfDoneText, MsgAnswer::Yes);
     EXPECT_TRUE(exportClientCardPdf(screenWith(kClient)));
     const QString pdf = path("Contatto.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
@@ -168,10 +169,10 @@ TEST_F(ReportUiTest, PdfOfTheClientCardHoldsEverythingAndOffersToOpenIt) {
 }
 
 TEST_F(ReportUiTest, AnsweringNoLeavesThePdfUnopenedAndASecondExportReplacesIt) {
-    messages.expect(MsgKind::Confirmation, kPdfDoneQuestion, MsgAnswer::No);
+    messages.expect(MsgKind::Confirmation, test::kPdfDoneText, MsgAnswer::No);
     EXPECT_TRUE(exportClientCardPdf(nullptr, {{"txtCliente", "Primo"}}));
     EXPECT_TRUE(opener.opened.isEmpty());
-    messages.expect(MsgKind::Confirmation, kPdfDoneQuestion, MsgAnswer::No);
+    messages.expect(MsgKind::Confirmation, test::kPdfDoneText, MsgAnswer::No);
     EXPECT_TRUE(exportClientCardPdf(nullptr, {{"txtCliente", "Secondo"}}));
     const QString text = run("pdftotext", {path("Contatto.pdf"), "-"});
     EXPECT_TRUE(text.contains("Secondo"));
@@ -360,7 +361,7 @@ TEST_F(ReportUiTest, CardScreenButtonsReachTheirOutputs) {
                             button(clients, "cmdPDF"));
     QTest::mouseClick(clients->findChild<QToolButton*>("cmdStampa"), Qt::LeftButton);
     QTest::mouseClick(clients->findChild<QToolButton*>("cmdAnteprima"), Qt::LeftButton);
-    messages.expect(MsgKind::Confirmation, kPdfDoneQuestion, MsgAnswer::No);
+    messages.expect(MsgKind::Confirmation, test::kPdfDoneText, MsgAnswer::No);
     QTest::mouseClick(clients->findChild<QToolButton*>("cmdPDF"), Qt::LeftButton);
     EXPECT_EQ(printer->printed.size(), 1);
     EXPECT_EQ(printer->previewed.size(), 1);

@@ -22,15 +22,6 @@ std::optional<ombrisa::ImportArchive> archiveOf(const QString& word) {
     return std::nullopt;
 }
 
-// Every "--map" given, in order (Options keeps only the last value of an option).
-QStringList mapsOf(const QStringList& args) {
-    QStringList maps;
-    for (qsizetype i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == QLatin1String("--map"))
-            maps << args[++i];
-    return maps;
-}
-
 } // namespace
 
 int importFile(const QStringList& args) {
@@ -80,7 +71,7 @@ int importFile(const QStringList& args) {
     if (!sheet.ok)
         return usageError(sheet.error);
     QStringList mapping = ombrisa::rememberedMapping(*archive, sheet.table.headings);
-    for (const QString& map : mapsOf(args)) {
+    for (const QString& map : o.every(QStringLiteral("map"))) {
         const qsizetype eq = map.lastIndexOf(u'=');
         if (eq <= 0)
             return usageError(QStringLiteral("--map vuole \"Intestazione=txtCampo\" (o \"Intestazione=\" per ignorarla)"));

@@ -13,25 +13,19 @@
 namespace tool {
 
 int search(const QStringList& args) {
-    // --box may come many times: take those pairs out before the ordinary options are read.
-    QStringList rest;
+    // --box may come many times, each a box and its text.
+    Options o = Options::parse(args, {QStringLiteral("dir"), QStringLiteral("box")}, {});
+    if (o.missingValue == QLatin1String("box"))
+        return usageError(QStringLiteral("manca il valore di --box (--box txtNOME=TESTO)"));
+    if (!o.error.isEmpty())
+        return usageError(o.error);
     QList<std::pair<QString, QString>> boxes;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] != QLatin1String("--box")) {
-            rest << args[i];
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return usageError(QStringLiteral("manca il valore di --box (--box txtNOME=TESTO)"));
-        const QString box = args[++i];
+    for (const QString& box : o.every(QStringLiteral("box"))) {
         const qsizetype eq = box.indexOf(QLatin1Char('='));
         if (eq <= 0)
             return usageError(QStringLiteral("--box vuole txtNOME=TESTO, non \"%1\"").arg(box));
         boxes.append({box.left(eq), box.mid(eq + 1)});
     }
-    Options o = Options::parse(rest, {QStringLiteral("dir")}, {});
-    if (!o.error.isEmpty())
-        return usageError(o.error);
     if (o.words.size() != 1)
         return usageError(QStringLiteral("search vuole l'archivio: clienti, chiamate o dipendenti"));
     const ombrisa::SearchRules* rules = ombrisa::searchRulesFor(o.words.first());

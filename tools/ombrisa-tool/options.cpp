@@ -8,6 +8,8 @@
 #include "core/storage/sharedfolder.h"
 #include "core/storage/syserror.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -31,25 +33,61 @@ int finishOutput(int code) {
     return code;
 }
 
-Options Options::parse(const QStringList& args, const QStringList& valued, const QStringList& switches) {
-    Options o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (!a.startsWith(QLatin1String("--"))) {
-            o.words << a;
-        } else if (valued.contains(a.mid(2))) {
-            if (i + 1 >= args.size()) {
-                o.error = QStringLiteral("manca il valore di %1").arg(a);
-                return o;
-            }
-            o.values[a.mid(2)] = args[++i];
-        } else if (switches.contains(a.mid(2))) {
-            o.flags << a.mid(2);
-        } else {
-            o.error = QStringLiteral("opzione sconosciuta %1").arg(a);
-            return o;
+namespace {
+
+// Why `parser` could not read `args`, as the tool says it; `missing` names the option whose value is
+// missing, when that is why.
+QString readingProblem(const QCommandLineParser& parser, const QStringList& args, const QStringList& valued,
+                       const QStringList& switches, QString* missing) {
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+        // Named as typed: "--veloce", "--veloce=1", "-x".
+        for (const QString& arg : args) {
+            const QString option = arg.section(u'=', 0, 0);
+            const bool named = option.startsWith(QLatin1String("--"))
+                                   ? unknown.contains(option.mid(2))
+                                   : option.size() > 1 && option.startsWith(u'-') && unknown.contains(option.mid(1, 1));
+            if (named)
+                return QStringLiteral("opzione sconosciuta %1").arg(arg);
         }
+        return QStringLiteral("opzione sconosciuta --%1").arg(unknown.first());
     }
+    // An option named once more than it has values: the line ends where its value should be.
+    for (const QString& name : valued)
+        if (parser.optionNames().count(name) > parser.values(name).size()) {
+            *missing = name;
+            return QStringLiteral("manca il valore di --%1").arg(name);
+        }
+    // What is left: a switch given a value ("--force=1"), which is no option of the command.
+    for (const QString& arg : args)
+        if (arg.startsWith(QLatin1String("--")) && arg.contains(u'=') &&
+            switches.contains(arg.mid(2).section(u'=', 0, 0)))
+            return QStringLiteral("opzione sconosciuta %1").arg(arg);
+    return QStringLiteral("riga di comando non valida: %1").arg(parser.errorText());
+}
+
+} // namespace
+
+Options Options::parse(const QStringList& args, const QStringList& valued, const QStringList& switches) {
+    QCommandLineParser parser;
+    for (const QString& name : valued)
+        parser.addOption(QCommandLineOption(name, QString(), name.toUpper()));
+    for (const QString& name : switches)
+        parser.addOption(QCommandLineOption(name));
+    Options o;
+    // The parser skips the program's name, which `args` no longer has.
+    if (!parser.parse(QStringList{QStringLiteral("ombrisa-tool")} + args)) {
+        o.error = readingProblem(parser, args, valued, switches, &o.missingValue);
+        return o;
+    }
+    for (const QString& name : valued)
+        if (parser.isSet(name)) {
+            o.given_[name] = parser.values(name);
+            o.values[name] = parser.value(name);
+        }
+    for (const QString& name : switches)
+        if (parser.isSet(name))
+            o.flags << name;
+    o.words = parser.positionalArguments();
     return o;
 }
 

@@ -16,17 +16,24 @@
 
 namespace tool {
 
-// "--name value" pairs, "--flag" switches and the remaining words of one command line.
+// One command line as the command's own QCommandLineParser reads it: "--name value" (or "--name=value")
+// options, "--flag" switches and the remaining words, in order. "--" ends the options.
 struct Options {
-    QMap<QString, QString> values;
+    QMap<QString, QString> values; // the last value given to each option
     QStringList flags;
     QStringList words;
-    QString error; // not empty when the line could not be read
+    QString error;        // not empty when the line could not be read: one line, in Italian
+    QString missingValue; // the option (without its dashes) the line ends on, when its value is missing
 
     // Reads args; `valued` lists the options that take a value, `switches` those that do not.
     static Options parse(const QStringList& args, const QStringList& valued, const QStringList& switches);
     // The value of --name as a whole number in [min, max]; sets error and gives nothing otherwise.
     std::optional<qint64> number(const QString& name, qint64 fallback, qint64 min, qint64 max);
+    // Every value given to --name, in the order given.
+    QStringList every(const QString& name) const { return given_.value(name); }
+
+private:
+    QMap<QString, QStringList> given_;
 };
 
 // The marker earlier versions of `generate --force` kept in the data folder while they replaced archives:

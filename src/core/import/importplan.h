@@ -1,10 +1,11 @@
 #pragma once
 
-// Importing client and call cards from a sheet: the fields a column can fill, the guesses from the
-// headings, and the plan that both the preview and the import use: every row as it would be stored,
-// with its verdict.
+// Importing client and call cards from a sheet: the plan that both the preview and the import use,
+// every row as it would be stored with its verdict, and the import itself. The fields a column can fill
+// and the guesses from the headings are importtargets.h.
 
 #include "core/import/appendall.h"
+#include "core/import/importtargets.h"
 #include "core/import/sheettable.h"
 
 #include <QString>
@@ -14,40 +15,6 @@
 #include <vector>
 
 namespace ombrisa {
-
-enum class ImportArchive { Clienti, Chiamate };
-
-// A field a column can fill: its key (the card control's name, or a key of its own for a column that
-// fills more than one field) and the caption the mapping list shows.
-struct ImportTarget {
-    QString key;
-    QString caption;
-};
-
-// The targets of an archive, in the order of the card's boxes.
-const std::vector<ImportTarget>& importTargets(ImportArchive archive);
-// The caption of a target key ("Ignora" for an empty key).
-QString importTargetCaption(ImportArchive archive, const QString& key);
-inline const QString kIgnoreCaption = QStringLiteral("Ignora");
-
-// The caption of a record field as the card shows it ("Codice fiscale" for CodFisc); the field's name for
-// a field without a box.
-QString importFieldCaption(ImportArchive archive, const char* field);
-
-// The target guessed from a column heading (Italian and English synonyms, without regard to case,
-// accents and punctuation); empty for "ignora".
-QString guessTarget(ImportArchive archive, QStringView heading);
-// The guesses for all headings; a target guessed for two columns keeps only the first.
-QStringList guessMapping(ImportArchive archive, const QStringList& headings);
-// The mapping chosen at the last import of a file with exactly these headings into this archive (kept
-// in the data folder, so every workstation sees it), or the guesses when there was none.
-QStringList rememberedMapping(ImportArchive archive, const QStringList& headings);
-// Keeps `mapping` for the next import of these headings. False when it could not be written.
-bool rememberMapping(ImportArchive archive, const QStringList& headings, const QStringList& mapping);
-inline const QString kImportMappingsFile = QStringLiteral("Importazioni.ini");
-
-// Why a mapping cannot be used (a field filled by two columns, an Italian sentence), empty when it can.
-QString mappingProblem(ImportArchive archive, const QStringList& mapping);
 
 enum class RowVerdict { Ready, Duplicate, Error };
 

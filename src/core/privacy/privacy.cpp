@@ -5,6 +5,7 @@
 #include "core/records/archivepaths.h"
 #include "core/records/carddates.h"
 #include "core/storage/appfolder.h"
+#include "core/storage/archivereader.h"
 #include "core/storage/archive.h"
 #include "core/storage/syscalls.h"
 #include "core/storage/syserror.h"
@@ -47,24 +48,11 @@ QString codeKey(QStringView codFisc) {
 // Reads every record of an archive of the program's folder, read access only. A missing archive is
 // an empty one.
 template <class Record, class Visit> bool scanArchive(const QString& fileName, QString& error, Visit visit) {
-    const QString path = appPath(fileName);
-    if (!Archive::Present(path))
-        return true;
-    Archive file;
-    Record record;
-    bool ok = file.OpenOrCreate(path, sizeof record, Archive::Access::Read);
-    while (ok && !file.AtEnd()) {
-        const std::int64_t number = file.Position() + 1;
-        ok = file.ReadRecord(record);
-        if (ok)
-            visit(number, record);
-    }
-    if (!ok) {
-        error = file.ErrorString();
-        return false;
-    }
-    file.Close();
-    return true;
+    const ArchiveScan scan = forEachRecord<Record>(
+        appPath(fileName), [&visit](const Record& record, std::int64_t number) { visit(number, record); });
+    if (!scan.ok)
+        error = scan.error;
+    return scan.ok;
 }
 
 // Rewrites record `number` of an archive in an operation of its own: read again under the exclusive

@@ -4,13 +4,12 @@
 #include "core/dates/dates.h"
 #include "core/records/records.h"
 #include "core/search/searchrules.h"
+#include "core/storage/archivereader.h"
 #include "core/storage/codepage.h"
-#include "core/storage/archive.h"
 #include "core/storage/textfield.h"
 #include "core/storage/texttable.h"
 #include "core/stats/duration.h"
 
-#include <QFileInfo>
 #include <QByteArrayView>
 
 #include <algorithm>
@@ -241,22 +240,6 @@ QList<StatsMonth> intervalMonths(const MonthCounts& counts, const StatsInterval&
 
 CallStats computeCallStats(const QString& path, const StatsInterval& interval, const StatsProgress& progress) {
     CallStats stats;
-    if (!path.isEmpty() && !QFileInfo::exists(path)) {
-        // No register yet: every weekday and hour, each with no calls.
-        for (int d = 0; d < 7; ++d)
-            stats.giorno.append({weekdayNames()[d], {}});
-        for (int h = 0; h < 24; ++h)
-            stats.ora.append({QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')), {}});
-        stats.months = intervalMonths(MonthCounts(), interval);
-        return stats;
-    }
-    Archive file;
-    if (!file.OpenOrCreate(path, sizeof(TRecChiamata), Archive::Access::Read)) {
-        stats.ok = false;
-        stats.error = file.ErrorString();
-        return stats;
-    }
-
     const auto readDuration = [](QByteArrayView b) { return parseDuration(fromCp1252(b.data(), b.size())); };
     const auto readDate = [](QByteArrayView b) { return callDay(parseDate(fromCp1252(b.data(), b.size()))); };
     const auto readHour = [](QByteArrayView b) -> int {
@@ -275,23 +258,16 @@ CallStats computeCallStats(const QString& path, const StatsInterval& interval, c
     const qint64 from = interval.from ? interval.from->toJulianDay() : std::numeric_limits<qint64>::min();
     const qint64 to = interval.to ? interval.to->toJulianDay() : std::numeric_limits<qint64>::max();
 
-    const std::int64_t count = file.Count();
-    TRecChiamata rec;
     // The date of the call before: a register written day by day holds runs of calls of the same day.
-    std::array<char, sizeof rec.DataRit.text> previousDate{};
+    std::array<char, sizeof(TRecChiamata::DataRit.text)> previousDate{};
     qsizetype previousDateSize = -1;
     std::optional<CallDay> previousDay;
-    std::int64_t done = 0;
-    while (!file.AtEnd()) {
-        if (!file.ReadRecord(rec)) {
-            stats.ok = false;
-            stats.error = file.ErrorString();
-            break;
-        }
-        ++done;
+    bool opened = false; // the register was opened, or does not exist yet (every section then empty)
+    std::int64_t count = 0;
+    const auto tally = [&](const TRecChiamata& rec, std::int64_t done) -> bool {
         if (progress && (done & 4095) == 0 && !progress(done, count)) {
             stats.cancelled = true;
-            break;
+            return false;
         }
         const std::optional<int> duration = durations.get(storedText(rec.Durata));
         std::optional<CallDay> day;
@@ -307,11 +283,11 @@ CallStats computeCallStats(const QString& path, const StatsInterval& interval, c
         } else
             day = callDay(parseDate(callDateText(GetText(rec.GiornoRit), GetText(rec.MeseRit), GetText(rec.AnnoRit))));
         if (day && (day->julian < from || day->julian > to))
-            continue;
+            return true;
         stats.total.add(duration);
         if (!day) {
             stats.undated.append({done, fromCp1252(dateBytes.data(), dateBytes.size())});
-            continue;
+            return true;
         }
 
         GroupedText& type = tipo.at(storedText(rec.Tipo));
@@ -357,10 +333,17 @@ CallStats computeCallStats(const QString& path, const StatsInterval& interval, c
             hourFigures[static_cast<std::size_t>(hour)].add(duration);
             ++stats.weekHour[day->weekday][hour];
         }
-    }
-    if (!file.Close() && stats.ok) {
+        return true;
+    };
+    const ArchiveScan scan = forEachRecord<TRecChiamata>(path, tally, [&](std::int64_t n) {
+        opened = true;
+        count = n;
+    });
+    if (!scan.ok) {
         stats.ok = false;
-        stats.error = file.ErrorString();
+        stats.error = scan.error;
+        if (!opened)
+            return stats;
     }
 
     stats.months = intervalMonths(months, interval);

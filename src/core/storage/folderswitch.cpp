@@ -33,24 +33,6 @@ bool exists(const QString& path) {
     return ::lstat(local(path).constData(), &st) == 0;
 }
 
-bool writeAll(int fd, const char* data, qint64 size, qint64 offset) {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = storageSyscalls().pwrite(fd, data + done, static_cast<std::size_t>(size - done),
-                                                   static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 QString failure(const QString& what, const QString& path, int err) {
     return QStringLiteral("%1 \"%2\" (%3)").arg(what, QDir::toNativeSeparators(path), systemErrorText(err));
 }
@@ -218,7 +200,7 @@ bool StagedFile::create(const QString& path) {
 bool StagedFile::write(const char* data, qint64 size) {
     if (fd_ < 0)
         return false;
-    if (!writeAll(fd_, data, size, size_))
+    if (!pwriteAll(fd_, data, static_cast<std::size_t>(size), size_))
         return fail(QStringLiteral("impossibile scrivere"), errno);
     size_ += size;
     return true;
@@ -274,7 +256,8 @@ bool switchFolder(const QString& dataFolder, const FolderSwitch& change, QString
     // with the file through its rename).
     lockWholeFile(fd, true, 0, draft);
     const QByteArray bytes = journalBytes(change);
-    if (!writeAll(fd, bytes.constData(), bytes.size(), 0) || storageSyscalls().fdatasync(fd) != 0) {
+    if (!pwriteAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), 0) ||
+        storageSyscalls().fdatasync(fd) != 0) {
         *error = failure(QStringLiteral("impossibile scrivere"), draft, errno);
         ::close(fd);
         storageSyscalls().unlink(local(draft).constData());

@@ -1,6 +1,7 @@
 #include "core/storage/syscalls.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -32,6 +33,25 @@ const StorageSyscalls& realStorageSyscalls() {
 
 void setStorageSyscalls(const StorageSyscalls* table) {
     current.store(table ? table : &kReal, std::memory_order_release);
+}
+
+bool pwriteAll(int fd, const void* data, std::size_t size, std::int64_t offset) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = storageSyscalls().pwrite(fd, bytes + done, size - done,
+                                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace ombrisa

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <fcntl.h>
 #include <unistd.h>
 #include <sys/types.h>
@@ -27,5 +29,9 @@ const StorageSyscalls& storageSyscalls();
 const StorageSyscalls& realStorageSyscalls();
 // Installs `table` (kept by pointer, it must outlive its use); nullptr restores the real calls.
 void setStorageSyscalls(const StorageSyscalls* table);
+
+// Writes all of `size` bytes at `offset` through the table in use, again after a short write or an
+// interruption; false with errno set otherwise (ENOSPC for a write that wrote nothing).
+bool pwriteAll(int fd, const void* data, std::size_t size, std::int64_t offset);
 
 } // namespace ombrisa

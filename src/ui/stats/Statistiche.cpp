@@ -13,54 +13,41 @@
 #include "ui/common/helptexts.h"
 #include "ui/common/screen.h"
 #include "ui/common/services.h"
+#include "ui/stats/statcharts.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHorizontalBarSeries>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPainter>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScatterSeries>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
-#include <QStackedBarSeries>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
 
 namespace ombrisa {
+
+using namespace statcharts;
 
 struct TfrmStatistiche::Job {
     std::atomic<bool> cancel{false};
@@ -70,18 +57,6 @@ struct TfrmStatistiche::Job {
 };
 
 namespace {
-
-const QString kNotGiven = QStringLiteral("(non indicato)");
-// The chart pages show at most this many groups; the table beside them lists every one.
-constexpr int kTopGroups = 10;
-
-QString shownVoce(const QString& voce) {
-    return voce.isEmpty() ? kNotGiven : voce;
-}
-
-QString number(std::int64_t n) {
-    return QLocale(QLocale::Italian, QLocale::Italy).toString(static_cast<qlonglong>(n));
-}
 
 QStandardItem* cell(const QString& text, bool right = false) {
     auto* item = new QStandardItem(text);
@@ -109,336 +84,6 @@ void fillRows(QStandardItemModel* model, const QString& first, const QList<Stats
     model->setHorizontalHeaderLabels(header);
     for (const StatsRow& r : rows)
         model->appendRow(figureCells(shownVoce(r.voce), r.figure));
-}
-
-QChart* newChart(const QString& title) {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    QFont font = chart->titleFont();
-    font.setBold(true);
-    font.setPointSize(11);
-    chart->setTitleFont(font);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(6, 6, 6, 6));
-    return chart;
-}
-
-void tip(const QString& text) {
-    QToolTip::showText(QCursor::pos(), text);
-}
-
-// An axis of whole numbers from 0: a tick every 1, 2, 5, 10, 20, 50 ... units, about six of them, the top
-// a whole tick above the largest value.
-QValueAxis* wholeAxis(double max, const QString& title) {
-    const double step = [max] {
-        for (double scale = 1;; scale *= 10)
-            for (const double m : {1.0, 2.0, 5.0})
-                if (m * scale * 6 >= max)
-                    return m * scale;
-    }();
-    const double top = std::max(step, std::ceil(max * 1.05 / step) * step);
-    auto* axis = new QValueAxis;
-    axis->setRange(0, top);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setMinorTickCount(0);
-    axis->setLabelFormat(QStringLiteral("%d"));
-    axis->setTitleText(title);
-    return axis;
-}
-
-QValueAxis* countAxis(std::int64_t max, const QString& title = QStringLiteral("Chiamate")) {
-    return wholeAxis(static_cast<double>(max), title);
-}
-
-// A chart of one value per group: horizontal bars, the first group on top, the names beside them (under
-// vertical bars long names were cut to the width of a bar).
-QChart* groupChart(const QString& title, const QList<StatsRow>& rows) {
-    QChart* chart = newChart(title);
-    auto* set = new QBarSet(QStringLiteral("Chiamate"));
-    QStringList categories;
-    std::int64_t max = 0;
-    const qsizetype n = rows.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const StatsRow& r = rows[n - 1 - i];
-        *set << static_cast<qreal>(r.figure.calls);
-        QString label = shownVoce(r.voce);
-        // A name has the room of a line beside its bar; the table and the tip show it whole.
-        constexpr qsizetype kRoom = 48;
-        if (label.size() > kRoom)
-            label = label.left(kRoom - 1) + QChar(0x2026);
-        // Categories must differ: two long texts cut alike keep apart by an invisible suffix.
-        while (categories.contains(label))
-            label += QChar(0x200B);
-        categories.append(label);
-        max = std::max(max, r.figure.calls);
-    }
-    auto* axisCategories = new QBarCategoryAxis;
-    axisCategories->append(categories);
-    QValueAxis* axisValues = countAxis(max);
-    auto* series = new QHorizontalBarSeries;
-    series->append(set);
-    chart->addSeries(series);
-    chart->addAxis(axisCategories, Qt::AlignLeft);
-    chart->addAxis(axisValues, Qt::AlignBottom);
-    series->attachAxis(axisCategories);
-    series->attachAxis(axisValues);
-    chart->legend()->hide();
-    QObject::connect(set, &QBarSet::hovered, chart, [rows](bool on, int index) {
-        if (!on || index < 0 || index >= rows.size())
-            return;
-        const StatsRow& r = rows[rows.size() - 1 - index];
-        tip(QStringLiteral("%1: %2 chiamate, durata media %3")
-                .arg(shownVoce(r.voce), number(r.figure.calls), formatAverage(r.figure)));
-    });
-    return chart;
-}
-
-QChart* monthsChart(const QList<StatsMonth>& months) {
-    QChart* chart = newChart(TfrmStatistiche::pageTitle(TfrmStatistiche::Mesi));
-    auto* in = new QBarSet(QStringLiteral("In entrata"));
-    auto* out = new QBarSet(QStringLiteral("In uscita"));
-    auto* other = new QBarSet(QStringLiteral("Altre"));
-    auto* total = new QLineSeries;
-    total->setName(QStringLiteral("Totale"));
-    total->setPointsVisible(months.size() <= 36);
-    std::int64_t max = 0;
-    for (qsizetype i = 0; i < months.size(); ++i) {
-        const StatsMonth& m = months[i];
-        *in << static_cast<qreal>(m.incoming);
-        *out << static_cast<qreal>(m.outgoing);
-        *other << static_cast<qreal>(m.other);
-        total->append(static_cast<qreal>(i), static_cast<qreal>(m.figure.calls));
-        max = std::max(max, m.figure.calls);
-    }
-    in->setColor(QColor(0x2f, 0x73, 0x9b));
-    out->setColor(QColor(0xe0, 0x8a, 0x2e));
-    other->setColor(QColor(0xa0, 0xa8, 0xb0));
-    total->setColor(QColor(0x24, 0x24, 0x24));
-    auto* bars = new QStackedBarSeries;
-    bars->append(in);
-    bars->append(out);
-    if (std::any_of(months.begin(), months.end(), [](const StatsMonth& m) { return m.other > 0; }))
-        bars->append(other);
-    else
-        delete other;
-    bars->setBarWidth(0.8);
-    chart->addSeries(bars);
-    chart->addSeries(total);
-
-    // Months as "mm/aaaa" while they fit, otherwise the years under their months.
-    auto* axisX = new QCategoryAxis;
-    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
-    const bool byYear = months.size() > 24;
-    for (qsizetype i = 0; i < months.size(); ++i) {
-        const QString& voce = months[i].voce; // "aaaa-mm"
-        const bool lastOfGroup = !byYear || i + 1 == months.size() || months[i + 1].voce.left(4) != voce.left(4);
-        if (lastOfGroup)
-            axisX->append(byYear ? voce.left(4) : voce.mid(5) + QLatin1Char('/') + voce.left(4),
-                          static_cast<qreal>(i) + 0.5);
-    }
-    axisX->setStartValue(-0.5);
-    axisX->setRange(-0.5, std::max<qreal>(0.5, static_cast<qreal>(months.size()) - 0.5));
-    if (!byYear && months.size() > 12)
-        axisX->setLabelsAngle(-90);
-    QValueAxis* axisY = countAxis(max);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    bars->attachAxis(axisX);
-    bars->attachAxis(axisY);
-    total->attachAxis(axisX);
-    total->attachAxis(axisY);
-
-    QObject::connect(bars, &QStackedBarSeries::hovered, chart, [months](bool on, int index, QBarSet* set) {
-        if (!on || index < 0 || index >= months.size())
-            return;
-        const StatsMonth& m = months[index];
-        tip(QStringLiteral("%1 — %2: %3 (totale %4)")
-                .arg(m.voce, set->label(), number(static_cast<std::int64_t>(set->at(index))),
-                     number(m.figure.calls)));
-    });
-    QObject::connect(total, &QLineSeries::hovered, chart, [months](const QPointF& point, bool on) {
-        const int index = qRound(point.x());
-        if (!on || index < 0 || index >= months.size())
-            return;
-        tip(QStringLiteral("%1: %2 chiamate").arg(months[index].voce, number(months[index].figure.calls)));
-    });
-    return chart;
-}
-
-// A legend's text in lines of about `width` characters, broken between words: legends cut what is
-// longer than their room.
-QString wrappedLegend(const QString& text, qsizetype width = 36) {
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
-            lines.append(line);
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-    }
-    if (!line.isEmpty())
-        lines.append(line);
-    for (QString& l : lines)
-        l = l.toHtmlEscaped();
-    return lines.join(QStringLiteral("<br>"));
-}
-
-// The pie of the outcomes: each slice's share beside it, the outcomes whole in the legend.
-QChart* outcomeChart(const QList<StatsRow>& esiti) {
-    QChart* chart = newChart(TfrmStatistiche::pageTitle(TfrmStatistiche::Esiti));
-    const QList<StatsRow> rows = topRows(esiti, kTopGroups);
-    std::int64_t all = 0;
-    for (const StatsRow& r : rows)
-        all += r.figure.calls;
-    auto* series = new QPieSeries;
-    QStringList legend;
-    for (const StatsRow& r : rows) {
-        const double share = all > 0 ? 100.0 * static_cast<double>(r.figure.calls) / static_cast<double>(all) : 0;
-        const QString percent = QLocale(QLocale::Italian).toString(share, 'f', 1) + QLatin1Char('%');
-        QPieSlice* slice = series->append(percent, static_cast<qreal>(r.figure.calls));
-        slice->setLabelVisible(share >= 3.0);
-        legend.append(wrappedLegend(QStringLiteral("%1 (%2)").arg(shownVoce(r.voce), percent)));
-        QObject::connect(slice, &QPieSlice::hovered, chart, [slice, r, percent](bool on) {
-            slice->setExploded(on);
-            if (on)
-                tip(QStringLiteral("%1: %2 chiamate (%3)").arg(shownVoce(r.voce), number(r.figure.calls), percent));
-        });
-    }
-    series->setPieSize(0.7);
-    chart->addSeries(series);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    const QList<QLegendMarker*> markers = chart->legend()->markers(series);
-    for (qsizetype i = 0; i < markers.size() && i < legend.size(); ++i)
-        markers[i]->setLabel(legend[i]);
-    return chart;
-}
-
-// The operators' scale: the most calls and the longest average (minutes) of all of them, so that every
-// part of a chart printed in parts has the same axes.
-struct OperatorScale {
-    std::int64_t calls = 0;
-    double minutes = 0;
-};
-
-OperatorScale operatorScale(const QList<StatsRow>& rows) {
-    OperatorScale scale;
-    for (const StatsRow& r : rows) {
-        scale.calls = std::max(scale.calls, r.figure.calls);
-        scale.minutes = std::max(scale.minutes, r.figure.averageSeconds().value_or(0.0) / 60.0);
-    }
-    return scale;
-}
-
-// Every operator a horizontal bar, the most calls on top, the name whole beside it; a square read on the
-// top axis marks the operator's average duration.
-QChart* operatorChart(const QList<StatsRow>& rows, const OperatorScale& scale) {
-    QChart* chart = newChart(TfrmStatistiche::pageTitle(TfrmStatistiche::Operatori));
-    auto* calls = new QBarSet(QStringLiteral("Chiamate"));
-    calls->setColor(QColor(0x2f, 0x73, 0x9b));
-    auto* average = new QScatterSeries;
-    average->setName(QStringLiteral("Durata media (minuti)"));
-    average->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    average->setMarkerSize(9);
-    average->setColor(QColor(0xe0, 0x8a, 0x2e));
-    average->setBorderColor(QColor(0x80, 0x4a, 0x10));
-    QStringList categories;
-    const qsizetype n = rows.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const StatsRow& r = rows[n - 1 - i];
-        *calls << static_cast<qreal>(r.figure.calls);
-        if (const std::optional<double> seconds = r.figure.averageSeconds())
-            average->append(*seconds / 60.0, static_cast<qreal>(i));
-        QString label = shownVoce(r.voce);
-        while (categories.contains(label))
-            label += QChar(0x200B);
-        categories.append(label);
-    }
-    auto* bars = new QHorizontalBarSeries;
-    bars->append(calls);
-    bars->setBarWidth(0.7);
-    chart->addSeries(bars);
-    chart->addSeries(average);
-    auto* axisNames = new QBarCategoryAxis;
-    axisNames->append(categories);
-    QValueAxis* axisCalls = countAxis(scale.calls);
-    QValueAxis* axisMinutes = wholeAxis(scale.minutes, QStringLiteral("Durata media (minuti)"));
-    axisMinutes->setGridLineVisible(false);
-    chart->addAxis(axisNames, Qt::AlignLeft);
-    chart->addAxis(axisCalls, Qt::AlignBottom);
-    chart->addAxis(axisMinutes, Qt::AlignTop);
-    bars->attachAxis(axisNames);
-    bars->attachAxis(axisCalls);
-    average->attachAxis(axisNames);
-    average->attachAxis(axisMinutes);
-    const auto describe = [rows](int index) {
-        if (index < 0 || index >= rows.size())
-            return;
-        const StatsRow& r = rows[rows.size() - 1 - index];
-        tip(QStringLiteral("%1: %2 chiamate, durata media %3 (%4 durate non lette)")
-                .arg(shownVoce(r.voce), number(r.figure.calls), formatAverage(r.figure), number(r.figure.unread)));
-    };
-    QObject::connect(calls, &QBarSet::hovered, chart, [describe](bool on, int index) {
-        if (on)
-            describe(index);
-    });
-    QObject::connect(average, &QScatterSeries::hovered, chart, [describe](const QPointF& point, bool on) {
-        if (on)
-            describe(qRound(point.y()));
-    });
-    return chart;
-}
-
-// The height in pixels an operator chart needs to keep a readable row for each of `operators`.
-int operatorChartHeight(qsizetype operators) {
-    return 150 + 24 * static_cast<int>(operators);
-}
-
-// On paper at most this many operators share a picture; more come in parts of equal size.
-constexpr int kOperatorsPerPicture = 15;
-
-QChart* weekHourChart(const CallStats& stats) {
-    QChart* chart = newChart(TfrmStatistiche::pageTitle(TfrmStatistiche::GiorniOre));
-    auto* series = new QStackedBarSeries;
-    const QStringList& days = weekdayNames();
-    static const QColor colours[7] = {QColor(0x1f, 0x4e, 0x79), QColor(0x2f, 0x73, 0x9b), QColor(0x4e, 0x9a, 0xc4),
-                                      QColor(0x86, 0xbc, 0xdc), QColor(0xb8, 0xd6, 0xea), QColor(0xe0, 0x8a, 0x2e),
-                                      QColor(0xc0, 0x50, 0x40)};
-    std::int64_t max = 0;
-    std::int64_t perHour[24] = {};
-    for (int d = 0; d < 7; ++d) {
-        auto* set = new QBarSet(days[d]);
-        set->setColor(colours[d]);
-        for (int h = 0; h < 24; ++h) {
-            *set << static_cast<qreal>(stats.weekHour[d][h]);
-            perHour[h] += stats.weekHour[d][h];
-        }
-        series->append(set);
-    }
-    for (std::int64_t n : perHour)
-        max = std::max(max, n);
-    series->setBarWidth(0.8);
-    chart->addSeries(series);
-    auto* axisX = new QBarCategoryAxis;
-    for (int h = 0; h < 24; ++h)
-        axisX->append(QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')));
-    axisX->setTitleText(QStringLiteral("Ora del giorno"));
-    QValueAxis* axisY = countAxis(max);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    QObject::connect(series, &QStackedBarSeries::hovered, chart, [](bool on, int index, QBarSet* set) {
-        if (on)
-            tip(QStringLiteral("%1, ore %2: %3 chiamate")
-                    .arg(set->label(), QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0')),
-                         number(static_cast<std::int64_t>(set->at(index)))));
-    });
-    return chart;
 }
 
 } // namespace
@@ -829,12 +474,12 @@ void TfrmStatistiche::showFigures() {
     }
     const QString withInterval = QStringLiteral(" — ") + intervalTitle(shownInterval_);
     QChart* charts[PageCount] = {
-        monthsChart(s.months),
-        outcomeChart(s.esito),
+        monthsChart(pageTitle(Mesi), s.months),
+        outcomeChart(pageTitle(Esiti), s.esito),
         groupChart(pageTitle(Gradi), topRows(s.grado, kTopGroups)),
-        operatorChart(s.operatore, operatorScale(s.operatore)),
+        operatorChart(pageTitle(Operatori), s.operatore, operatorScale(s.operatore)),
         groupChart(pageTitle(Oggetti), s.oggetto.mid(0, kTopGroups)),
-        weekHourChart(s),
+        weekHourChart(pageTitle(GiorniOre), s),
     };
     for (int p = 0; p < PageCount; ++p) {
         charts[p]->setTitle(charts[p]->title() + withInterval);
@@ -890,35 +535,6 @@ QString TfrmStatistiche::printTitle() const {
     return pageTitle(page) + QStringLiteral(", ") + intervalTitle(shownInterval_);
 }
 
-namespace {
-
-// The chart drawn into a picture of `size`, laid out again at half its pixels so that texts keep their
-// size on paper (the picture is printed at 200 dots per inch).
-QImage renderChart(QChart* chart, QSize size) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QGraphicsScene own;
-    const bool shown = chart->scene() != nullptr;
-    if (!shown)
-        own.addItem(chart);
-    const QRectF before = chart->geometry();
-    chart->resize(QSizeF(size) / 2.0);
-    if (chart->layout())
-        chart->layout()->activate();
-    painter.scale(2.0, 2.0);
-    chart->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size) / 2.0), chart->geometry());
-    painter.end();
-    if (shown)
-        chart->setGeometry(before);
-    else
-        own.removeItem(chart);
-    return image;
-}
-
-} // namespace
-
 QList<QImage> TfrmStatistiche::chartImages(Page page) const {
     const QSize size = report::statsChartPictureSize();
     const QList<StatsRow>& operatori = stats_.operatore;
@@ -931,7 +547,7 @@ QList<QImage> TfrmStatistiche::chartImages(Page page) const {
     QList<QImage> images;
     for (qsizetype first = 0; first < operatori.size(); first += each) {
         const qsizetype last = std::min(operatori.size(), first + each);
-        std::unique_ptr<QChart> chart(operatorChart(operatori.mid(first, last - first), scale));
+        std::unique_ptr<QChart> chart(operatorChart(pageTitle(Operatori), operatori.mid(first, last - first), scale));
         chart->setTitle(QStringLiteral("%1 — %2 (operatori da %3 a %4 di %5)")
                             .arg(pageTitle(Operatori), intervalTitle(shownInterval_), number(first + 1), number(last),
                                  number(operatori.size())));
