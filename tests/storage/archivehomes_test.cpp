@@ -7,6 +7,8 @@
 #include "process.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -341,6 +343,50 @@ TEST_P(ServerHome, ANewerSchemaIsRefusedWithItsMessage) {
     std::thread([&] { message = checkServer(connection); }).join();
     EXPECT_EQ(message, QStringLiteral("Gli archivi sul server sono di una versione più recente di questo programma "
                                       "(schema 2, il programma conosce lo schema 1): aggiornare il programma."));
+}
+
+TEST_P(ServerHome, AWorkstationsLocalCopyFollowsWhatAnotherOneWrites) {
+    // A second workstation: a home folder of its own on the same server.
+    QTemporaryDir other;
+    useServerHome(other.path(), connection);
+    const QString theirs = other.filePath(QStringLiteral("Contatti.pro"));
+    const auto theirRecords = [&] {
+        std::vector<Record> out;
+        EXPECT_TRUE(readArchive(theirs, kSize, [&](const void* bytes, std::int64_t) {
+                        Record r;
+                        std::memcpy(r.data(), bytes, kSize);
+                        out.push_back(r);
+                        return true;
+                    }).ok);
+        return out;
+    };
+    ASSERT_TRUE(append("Contatti.pro", {record("uno"), record("due")}));
+    EXPECT_EQ(theirRecords(), (std::vector<Record>{record("uno"), record("due")}));
+    // A rewrite and an append here reach the other copy at its next open, and nothing else changes there.
+    {
+        Archive a;
+        const Record x = record("due, nuova"), y = record("tre");
+        ASSERT_TRUE(a.OpenOrCreate(path("Contatti.pro"), kSize));
+        ASSERT_EQ(a.WriteRecords({{1, nullptr, x.data()}, {Archive::kAppend, nullptr, y.data()}}),
+                  Archive::UpdateResult::Written);
+        ASSERT_TRUE(a.Close());
+    }
+    EXPECT_EQ(theirRecords(), (std::vector<Record>{record("uno"), record("due, nuova"), record("tre")}));
+    const QString copy = QDir(other.path()).filePath(kLocalCopyFolder + QStringLiteral("/Contatti.pro"));
+    EXPECT_EQ(QFileInfo(copy).size(), qint64{3 * kSize}) << "the copy is a file of the folder's format";
+    // A copy whose bringing up to date was cut short (its note says it holds nothing) is fetched whole,
+    // whatever its bytes hold.
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(kSize, 'X'));
+    }
+    {
+        QFile note(copy + QStringLiteral(".stato"));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    EXPECT_EQ(theirRecords(), (std::vector<Record>{record("uno"), record("due, nuova"), record("tre")}));
+    leaveServerHome(other.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlyTheServer, ServerHome, ::testing::Values(Home::Server),

@@ -22,8 +22,8 @@ Archive::~Archive() = default;
 bool Archive::OpenOrCreate(const QString& path, std::size_t recordSize, Access access) {
     if (backend_)
         backend_->Close();
-    if (const QString server = serverHoldingPath(path); !server.isEmpty())
-        backend_ = std::make_unique<ServerArchive>(server, serverArchiveName(path));
+    if (const std::optional<ServerPlace> place = serverPlaceOf(path))
+        backend_ = std::make_unique<ServerArchive>(*place);
     else
         backend_ = std::make_unique<TRecordFile>();
     recordSize_ = recordSize;
@@ -66,8 +66,8 @@ bool Archive::failSize() {
 }
 
 bool Archive::Present(const QString& path) {
-    if (const QString server = serverHoldingPath(path); !server.isEmpty())
-        return ServerArchive::Present(server, serverArchiveName(path));
+    if (const std::optional<ServerPlace> place = serverPlaceOf(path))
+        return ServerArchive::Present(place->connection, place->name);
     return TRecordFile::Present(path);
 }
 

@@ -33,22 +33,6 @@ constexpr std::size_t kAppendRunBytes = 4 << 20;
 
 namespace recordio {
 
-bool preadAll(int fd, void* data, std::size_t size, std::int64_t offset, std::size_t& done) {
-    auto* bytes = static_cast<std::uint8_t*>(data);
-    done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void syncFolderOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);

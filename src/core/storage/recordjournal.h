@@ -9,9 +9,6 @@
 
 namespace ombrisa::recordio {
 
-// Reads up to `size` bytes at `offset`, fewer at the end of the file (`done` says how many); false
-// with errno set when a read fails.
-bool preadAll(int fd, void* data, std::size_t size, std::int64_t offset, std::size_t& done);
 // Makes a new file's name (a journal, an archive) durable in its folder.
 void syncFolderOf(const QByteArray& path);
 // Something is at `path`: a file, a folder, a symbolic link even when broken.

@@ -9,16 +9,24 @@
 namespace ombrisa {
 
 class ServerConnection;
+struct ServerPlace;
 
-// One archive operation on a database server (serverhome.h): a transaction. Opening for writing locks the
-// archive's row, so appends are numbered one after another across workstations; opening for reading sees
-// one snapshot and waits for nobody. Every write goes into the transaction; Close() commits it, and a
-// failure at any step (the server's error, a dropped connection) takes the whole operation back, so the
-// archive is exactly as before. A savepoint at the start lets Undo() take back what was written.
+// One archive operation on a database server (serverhome.h).
+//
+// Writing is a transaction: opening locks the archive's row, so appends are numbered one after another
+// across workstations; every write goes into the transaction and is stamped with the operation's change
+// number (the archive's count of operations that wrote); Close() commits it, and a failure at any step
+// (the server's error, a dropped connection) takes the whole operation back, so the archive is exactly
+// as before. A savepoint at the start lets Undo() take back what was written.
+//
+// Reading goes through the workstation's local copy of the archive, a file of the folder's format in
+// the home folder's kLocalCopyFolder beside a note of the change number it holds: opening asks the server,
+// in one statement and so from one snapshot, for the archive's count and change number and every record
+// written since the copy's number, writes them into the copy and then reads the copy. A search of ten
+// years of calls thus costs one round trip and the records changed since the last look.
 class ServerArchive final : public ArchiveBackend {
 public:
-    // `connection` as given to useServerHome; `name` the archive's name relative to the home's folder.
-    ServerArchive(QString connection, QString name);
+    explicit ServerArchive(const ServerPlace& place);
     ~ServerArchive() override;
 
     bool OpenOrCreate(const QString& path, std::size_t recordSize, ArchiveAccess access) override;
@@ -45,6 +53,8 @@ public:
     static bool Present(const QString& connection, const QString& name, QString* error = nullptr);
 
 private:
+    bool openWrite();
+    bool openCopy();
     bool usable();
     bool fail(const QString& what);
     bool failServer(const QString& what);
@@ -52,6 +62,7 @@ private:
     bool appendRun(const ArchiveChange* changes, std::size_t count);
 
     QString connection_;
+    QString folder_;
     QString name_;
     QString path_;
     QString error_;
@@ -65,6 +76,8 @@ private:
     std::int64_t openedCount_ = 0;
     std::int64_t position_ = 0;
     bool dirty_ = false;
+    std::int64_t change_ = 0;    // the archive's change number: when opened, or this operation's once it writes
+    int copyFd_ = -1;            // the local copy, while a read is open
     std::vector<std::uint8_t> buffer_; // read-ahead: records [bufferFirst_, bufferFirst_ + bufferCount_)
     std::int64_t bufferFirst_ = 0;
     std::int64_t bufferCount_ = 0;

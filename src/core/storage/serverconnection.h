@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct pg_conn;
@@ -37,6 +39,14 @@ public:
     Result exec(const char* sql, const std::vector<Param>& params = {}, bool binaryResult = false);
     // Runs one statement that returns no rows; false on failure.
     bool run(const char* sql, const std::vector<Param>& params = {});
+    // Runs several statements without parameters in one round trip; every statement's result, or nothing
+    // when one failed (the statements after it did not run).
+    std::optional<std::vector<Result>> script(const QByteArray& sql);
+    // Runs one statement and hands its rows one at a time as they arrive (binary results), without
+    // holding the whole result in memory; false on failure or when `row` returned false.
+    bool stream(const char* sql, const std::vector<Param>& params, const std::function<bool(pg_result* row)>& row);
+    // `text` as an SQL string literal, quoted and escaped for this connection.
+    QByteArray literal(const QString& text) const;
     QString lastError() const { return error_; }
     QByteArray sqlState() const { return state_; }
     bool broken() const;
@@ -46,6 +56,7 @@ public:
 private:
     ServerConnection(QString connection, pg_conn* conn);
     bool checkSchema();
+    void noteFailure(pg_result* r);
 
     QString connection_;
     pg_conn* conn_ = nullptr;
@@ -53,8 +64,14 @@ private:
     QByteArray state_;
 };
 
-// The name on the server of the archive at `path` (relative to its home's folder); empty when none holds it.
-QString serverArchiveName(const QString& path);
+// Where the archive at `path` lives when a server home holds it: the server, the home's folder and the
+// archive's name on the server (its path relative to the folder).
+struct ServerPlace {
+    QString connection;
+    QString folder;
+    QString name;
+};
+std::optional<ServerPlace> serverPlaceOf(const QString& path);
 
 // An Italian sentence for what went wrong with the server, for ErrorHint(): a dropped connection or one
 // that could not be made, a busy archive, rights refused, a full disk.

@@ -32,9 +32,12 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS ombrisa_archives ("
     " id serial PRIMARY KEY, name text NOT NULL UNIQUE, record_size integer NOT NULL,"
     " cards bigint NOT NULL DEFAULT 0, changes bigint NOT NULL DEFAULT 0)",
+    // `change`: the archive's change number of the operation that last wrote the record, so that a
+    // workstation's local copy fetches only what changed since it was brought up to date.
     "CREATE TABLE IF NOT EXISTS ombrisa_records ("
     " archive integer NOT NULL REFERENCES ombrisa_archives (id), card bigint NOT NULL,"
-    " bytes bytea NOT NULL, PRIMARY KEY (archive, card))",
+    " bytes bytea NOT NULL, change bigint NOT NULL, PRIMARY KEY (archive, card))",
+    "CREATE INDEX IF NOT EXISTS ombrisa_records_change ON ombrisa_records (archive, change)",
 };
 
 // Serialises the creation of the schema between workstations that meet a new database together.
@@ -55,24 +58,20 @@ void leaveServerHome(const QString& folder) {
     std::erase_if(homes(), [&](const Home& h) { return h.folder == clean; });
 }
 
-QString serverHoldingPath(const QString& path) {
+std::optional<ServerPlace> serverPlaceOf(const QString& path) {
     std::lock_guard lock(homesMutex);
     if (homes().empty())
-        return {};
+        return std::nullopt;
     const QString clean = QDir::cleanPath(path);
     for (const Home& h : homes())
         if (clean.size() > h.folder.size() + 1 && clean.startsWith(h.folder) && clean[h.folder.size()] == u'/')
-            return h.connection;
-    return {};
+            return ServerPlace{h.connection, h.folder, clean.mid(h.folder.size() + 1)};
+    return std::nullopt;
 }
 
-QString serverArchiveName(const QString& path) {
-    std::lock_guard lock(homesMutex);
-    const QString clean = QDir::cleanPath(path);
-    for (const Home& h : homes())
-        if (clean.size() > h.folder.size() + 1 && clean.startsWith(h.folder) && clean[h.folder.size()] == u'/')
-            return clean.mid(h.folder.size() + 1);
-    return {};
+QString serverHoldingPath(const QString& path) {
+    const std::optional<ServerPlace> place = serverPlaceOf(path);
+    return place ? place->connection : QString();
 }
 
 QString checkServer(const QString& connection) {
@@ -162,15 +161,98 @@ ServerConnection::Result ServerConnection::exec(const char* sql, const std::vect
         state_.clear();
         return r;
     }
-    state_ = r ? QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QByteArray();
-    error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-    if (error_.isEmpty())
-        error_ = QStringLiteral("errore del server");
+    noteFailure(r.get());
     return nullptr;
 }
 
 bool ServerConnection::run(const char* sql, const std::vector<Param>& params) {
     return exec(sql, params) != nullptr;
+}
+
+void ServerConnection::noteFailure(pg_result* r) {
+    state_ = r ? QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QByteArray();
+    error_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    if (error_.isEmpty())
+        error_ = QStringLiteral("errore del server");
+}
+
+std::optional<std::vector<ServerConnection::Result>> ServerConnection::script(const QByteArray& sql) {
+    if (!PQsendQuery(conn_, sql.constData())) {
+        noteFailure(nullptr);
+        return std::nullopt;
+    }
+    std::vector<Result> results;
+    bool failed = false;
+    while (pg_result* raw = PQgetResult(conn_)) {
+        Result r(raw);
+        const ExecStatusType status = PQresultStatus(raw);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            if (!failed)
+                noteFailure(raw);
+            failed = true;
+        }
+        results.push_back(std::move(r));
+    }
+    if (failed || broken()) {
+        if (!failed)
+            noteFailure(nullptr);
+        return std::nullopt;
+    }
+    error_.clear();
+    state_.clear();
+    return results;
+}
+
+bool ServerConnection::stream(const char* sql, const std::vector<Param>& params,
+                              const std::function<bool(pg_result* row)>& row) {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    for (const Param& p : params) {
+        values.push_back(p.value.constData());
+        lengths.push_back(static_cast<int>(p.value.size()));
+        formats.push_back(p.binary ? 1 : 0);
+    }
+    if (!PQsendQueryParams(conn_, sql, static_cast<int>(params.size()), nullptr, values.data(), lengths.data(),
+                           formats.data(), 1) ||
+        !PQsetSingleRowMode(conn_)) {
+        noteFailure(nullptr);
+        while (pg_result* rest = PQgetResult(conn_))
+            PQclear(rest);
+        return false;
+    }
+    bool ok = true;
+    bool wanted = true;
+    while (pg_result* raw = PQgetResult(conn_)) {
+        Result r(raw);
+        const ExecStatusType status = PQresultStatus(raw);
+        if (status == PGRES_SINGLE_TUPLE) {
+            if (wanted && !row(raw))
+                wanted = false; // the rest is read and dropped: the connection must end the statement
+        } else if (status != PGRES_TUPLES_OK && ok) {
+            noteFailure(raw);
+            ok = false;
+        }
+    }
+    if (ok && broken()) {
+        noteFailure(nullptr);
+        ok = false;
+    }
+    if (ok) {
+        error_.clear();
+        state_.clear();
+    }
+    return ok && wanted;
+}
+
+QByteArray ServerConnection::literal(const QString& text) const {
+    const QByteArray utf8 = text.toUtf8();
+    char* quoted = PQescapeLiteral(conn_, utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    if (!quoted)
+        return QByteArrayLiteral("NULL");
+    QByteArray out(quoted);
+    PQfreemem(quoted);
+    return out;
 }
 
 bool ServerConnection::checkSchema() {

@@ -10,6 +10,10 @@ namespace ombrisa {
 // keeps there its exact bytes and its card numbers. `connection` is a libpq connection URI or
 // "service=NAME" (libpq's password and service files apply).
 //
+// Reads go through a local copy of each archive, kept in kLocalCopyFolder inside the home's folder and
+// brought up to date by the archive's change number at every open (serverarchive.h).
+inline const QString kLocalCopyFolder = QStringLiteral("Copia_locale_server");
+
 // Every server wait is bounded: connecting gives up after kServerConnectSeconds, a busy archive after
 // Archive::LockTimeoutMs(), any statement after kServerStatementSeconds; a dropped connection fails the
 // operation, which the server then takes back whole, and the next operation connects again.

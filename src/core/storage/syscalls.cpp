@@ -35,6 +35,22 @@ void setStorageSyscalls(const StorageSyscalls* table) {
     current.store(table ? table : &kReal, std::memory_order_release);
 }
 
+bool preadAll(int fd, void* data, std::size_t size, std::int64_t offset, std::size_t& done) {
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 bool pwriteAll(int fd, const void* data, std::size_t size, std::int64_t offset) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::size_t done = 0;

@@ -30,6 +30,9 @@ const StorageSyscalls& realStorageSyscalls();
 // Installs `table` (kept by pointer, it must outlive its use); nullptr restores the real calls.
 void setStorageSyscalls(const StorageSyscalls* table);
 
+// Reads up to `size` bytes at `offset`, fewer at the end of the file (`done` says how many), again after
+// an interruption; false with errno set when a read fails.
+bool preadAll(int fd, void* data, std::size_t size, std::int64_t offset, std::size_t& done);
 // Writes all of `size` bytes at `offset` through the table in use, again after a short write or an
 // interruption; false with errno set otherwise (ENOSPC for a write that wrote nothing).
 bool pwriteAll(int fd, const void* data, std::size_t size, std::int64_t offset);
