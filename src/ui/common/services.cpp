@@ -101,11 +101,6 @@ public:
     bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
-class SystemClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-};
-
 class ExecRunner final : public DialogRunner {
 public:
     int run(QDialog& dialog) override { return dialog.exec(); }
@@ -125,12 +120,10 @@ namespace {
 BoxMessages gBoxMessages;
 DialogChooser gDialogChooser;
 DesktopOpener gDesktopOpener;
-SystemClock gSystemClock;
 ExecRunner gExecRunner;
 MessageService* gMessages = nullptr;
 FileChooser* gChooser = nullptr;
 UrlOpener* gOpener = nullptr;
-const Clock* gClock = nullptr;
 DialogRunner* gRunner = nullptr;
 
 } // namespace
@@ -189,13 +182,6 @@ UrlOpener& urlOpener() {
 }
 void setUrlOpener(UrlOpener* opener) {
     gOpener = opener;
-}
-
-const Clock& clock() {
-    return gClock ? *gClock : gSystemClock;
-}
-void setClock(const Clock* c) {
-    gClock = c;
 }
 
 DialogRunner& dialogRunner() {

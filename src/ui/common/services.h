@@ -6,7 +6,8 @@
 // that a test installs with the matching set...() call. Passing nullptr restores production.
 // The application folder is core's appFolder() / setAppFolderOverride().
 
-#include <QDateTime>
+#include "core/dates/clock.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -84,18 +85,6 @@ public:
 };
 UrlOpener& urlOpener();
 void setUrlOpener(UrlOpener* opener);
-
-// ---- Clock --------------------------------------------------------------------------------------
-
-class Clock {
-public:
-    virtual ~Clock() = default;
-    virtual QDateTime now() const = 0;
-    QDate today() const { return now().date(); }
-    QTime time() const { return now().time(); }
-};
-const Clock& clock();
-void setClock(const Clock* clock);
 
 // ---- Camera frames ----------------------------------------------------------------------------
 
