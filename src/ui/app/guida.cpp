@@ -1,13 +1,13 @@
 #include "ui/app/guida.h"
 
+#include "core/storage/datafolder.h"
+#include "ui/app/look.h"
 #include "ui/common/conventions.h"
+#include "ui/common/dialogrunner.h"
 #include "ui/common/helptexts.h"
 #include "ui/common/openurl.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
-#include "ui/common/services.h"
-#include "ui/app/look.h"
-#include "core/storage/datafolder.h"
 
 #include <QCoreApplication>
 

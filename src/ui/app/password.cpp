@@ -1,16 +1,16 @@
 #include "ui/app/password.h"
 
+#include "core/storage/textfield.h"
 #include "ui/app/cambiapassword.h"
+#include "ui/app/look.h"
+#include "ui/app/passwordrules.h"
 #include "ui/common/accessibility.h"
 #include "ui/common/conventions.h"
 #include "ui/common/focuslook.h"
 #include "ui/common/keyfilters.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
-#include "ui/common/services.h"
-#include "ui/app/look.h"
-#include "ui/app/passwordrules.h"
-#include "core/storage/textfield.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,11 +1,12 @@
 #include "ui/clients/clientcardreport.h"
 
-#include "ui/common/openurl.h"
-#include "ui/common/services.h"
-#include "report/layouts/clientcard.h"
-#include "ui/reports/printerservice.h"
-#include "ui/reports/controltexts.h"
+#include "core/dates/clock.h"
 #include "core/storage/appfolder.h"
+#include "report/layouts/clientcard.h"
+#include "ui/common/messageservice.h"
+#include "ui/common/openurl.h"
+#include "ui/reports/controltexts.h"
+#include "ui/reports/printerservice.h"
 
 #include <QAbstractButton>
 

@@ -4,10 +4,10 @@
 #include "ui/cards/cardwidgets.h"
 #include "ui/common/conventions.h"
 #include "ui/common/hintline.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/openurl.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
-#include "ui/common/services.h"
 #include "ui/common/windowguard.h"
 #include "ui/export/exporttablemodel.h"
 

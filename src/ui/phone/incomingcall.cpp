@@ -12,7 +12,8 @@
 #include "ui/calls/Chiamate.h"
 #include "ui/cards/cardbinding.h"
 #include "ui/clients/Clienti.h"
-#include "ui/common/services.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/workareas.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #include "ui/privacy/privacy.h"
 
 #include "core/cards/cardnavigator.h"
+#include "core/dates/clock.h"
 #include "core/dates/dates.h"
 #include "core/records/archivepaths.h"
 #include "core/search/searchrules.h"
@@ -10,8 +11,9 @@
 #include "ui/cards/cardscreen.h"
 #include "ui/common/conventions.h"
 #include "ui/common/dialoglook.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/openurl.h"
-#include "ui/common/services.h"
 
 #include <QApplication>
 #include <QDir>
