@@ -3,6 +3,7 @@
 // Usage: ombrisa-guide-shots <output folder> <ombrisa-tool>
 
 #include "core/backup/backupsettings.h"
+#include "core/dates/clock.h"
 #include "core/password/passwordfile.h"
 #include "core/records/archivepaths.h"
 #include "core/records/records.h"
@@ -17,7 +18,7 @@
 #include "ui/calls/RiepChiamateOggi.h"
 #include "ui/calls/StoricoChiamate.h"
 #include "ui/clients/Ricontatta.h"
-#include "ui/common/services.h"
+#include "ui/common/framesource.h"
 #include "ui/export/ExpClienti.h"
 #include "ui/hours/MenuRiepStraordinari.h"
 #include "ui/hours/RiepStraordinari.h"

@@ -1,26 +1,27 @@
 // Ombrisa: program entry. Creates the program's screens once, in order, and runs the event loop.
 
+#include "core/storage/appfolder.h"
+#include "core/storage/datafolder.h"
+#include "core/storage/presence.h"
+#include "core/version.h"
 #include "ui/agents/Dipendenti.h"
 #include "ui/app/avvio.h"
 #include "ui/app/cartelladati.h"
 #include "ui/app/cambiapassword.h"
+#include "ui/app/cartelladati.h"
 #include "ui/app/password.h"
+#include "ui/app/startupcheck.h"
 #include "ui/calls/Chiamate.h"
 #include "ui/clients/Clienti.h"
 #include "ui/common/application.h"
 #include "ui/common/conventions.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/storagehooks.h"
 #include "ui/common/workareas.h"
 #include "ui/hours/MenuRiepStraordinari.h"
 #include "ui/phone/callargument.h"
 #include "ui/phone/callchannel.h"
 #include "ui/phone/incomingcall.h"
-#include "ui/app/startupcheck.h"
-#include "ui/common/services.h"
-#include "core/storage/appfolder.h"
-#include "core/storage/datafolder.h"
-#include "core/storage/presence.h"
-#include "core/version.h"
 
 #include <QCommandLineParser>
 #include <QDir>

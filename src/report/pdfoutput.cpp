@@ -3,6 +3,7 @@
 #include "report/pdfdocinfo.h"
 #include "report/reportpainter.h"
 
+#include "core/dates/clock.h"
 #include "core/storage/appfolder.h"
 
 #include <QBuffer>
@@ -66,7 +67,7 @@ OutputResult writePdfFile(const PreparedReport& report, const QString& path, con
             return failed(pdfWriteFailedMessage(path));
         }
     }
-    const QByteArray pdf = withDocumentInfo(painted.data(), properties, QDateTime::currentDateTime());
+    const QByteArray pdf = withDocumentInfo(painted.data(), properties, clock().now());
     if (pdf.isEmpty() || file.write(pdf) != pdf.size()) {
         file.cancelWriting();
         return failed(pdfWriteFailedMessage(path));

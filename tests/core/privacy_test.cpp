@@ -4,6 +4,7 @@
 #include "core/testfolder.h"
 
 #include "core/attachments/attachedfiles.h"
+#include "core/dates/clock.h"
 #include "core/import/appendall.h"
 #include "core/privacy/privacy.h"
 #include "core/records/archivepaths.h"
@@ -372,7 +373,8 @@ TEST(RetentionRule, ACardCreatedOrChangedWithinThePeriodIsNeverProposed) {
 // Cards appended today (an import) have no calls yet: the retention list leaves them out and keeps
 // proposing the old card whose dates nobody knows.
 TEST_F(PrivacyFolder, CardsAddedTodayAreNotProposedForRetention) {
-    const QDate today = QDate::currentDate();
+    const ClockOverride clock(QDateTime(QDate(2026, 12, 10), QTime(23, 59, 59)));
+    const QDate today = clock.today();
     RetentionList before = retentionCandidates(3, today);
     ASSERT_TRUE(before.ok) << before.error.toStdString();
     ASSERT_EQ(before.candidates.size(), 1u); // Bianchi: last call 2020, dates unknown

@@ -3,6 +3,7 @@
 #include "core/testfolder.h"
 #include "faults.h"
 
+#include "core/dates/clock.h"
 #include "core/storage/presence.h"
 #include "testsupport/workstations.h"
 
@@ -69,6 +70,63 @@ TEST_F(PresenceTest, AWorkstationWhoseLocksCannotBeSeenIsNamedWithinOneHeartbeat
     for (const Workstation& w : Presence::Read(dir.path()))
         unseen = unseen || !w.lockSeen;
     EXPECT_TRUE(unseen);
+}
+
+// A workstation whose last heartbeat is 90 seconds old or more is gone (its program ended without a word,
+// or the workstation was switched off): Read() lists it no more and a newcomer may take its slot. A
+// younger one stays, and its slot is never taken. Its lock says nothing here (a share whose locks stay
+// on each workstation): the heartbeat alone decides. The clock is moved on, not waited for.
+TEST_F(PresenceTest, AWorkstationWhoseHeartbeatIsNinetySecondsOldIsGone) {
+    struct Case {
+        const char* what;
+        qint64 seconds; // from its heartbeat to the look
+        bool present;
+    };
+    const Case cases[] = {
+        {"just beaten", 0, true},
+        {"one heartbeat late", Presence::kBeatSeconds, true},
+        {"a second short of the limit", Presence::kStaleSeconds - 1, true},
+        {"on the limit", Presence::kStaleSeconds, false},
+        {"an hour gone", 3600, false},
+        {"its clock a little ahead of this one", -(Presence::kStaleSeconds - 1), true},
+        {"its clock far ahead of this one", -Presence::kStaleSeconds, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultScope scope;
+        scope.faults.locksInvisible = true;
+        ClockOverride clock(QDateTime(QDate(2026, 12, 11), QTime(9, 30)));
+        Presence other(dir.path(), posingAs(QStringLiteral("UFFICIO-2"), QStringLiteral("marco"), 4242));
+        ASSERT_TRUE(other.Register()) << other.ErrorString().toStdString();
+        std::vector<Workstation> present = Presence::Read(dir.path());
+        ASSERT_EQ(present.size(), 1u);
+        EXPECT_EQ(present[0].lastBeat, clock.nowUtc()) << "the heartbeat is the program's clock";
+
+        clock.advance(c.seconds);
+        present = Presence::Read(dir.path());
+        EXPECT_EQ(present.size(), c.present ? 1u : 0u);
+        Presence newcomer(dir.path(), posingAs(QStringLiteral("UFFICIO-3"), QStringLiteral("lucia"), 77));
+        ASSERT_TRUE(newcomer.Register()) << newcomer.ErrorString().toStdString();
+        EXPECT_EQ(newcomer.Slot() == other.Slot(), !c.present) << "only the slot of a workstation gone is free";
+    }
+}
+
+TEST_F(PresenceTest, EachHeartbeatKeepsAWorkstationForNinetySecondsMore) {
+    ClockOverride clock(QDateTime(QDate(2026, 12, 11), QTime(9, 30)));
+    Presence other(dir.path(), posingAs(QStringLiteral("UFFICIO-2"), QStringLiteral("marco"), 4242));
+    ASSERT_TRUE(other.Register()) << other.ErrorString().toStdString();
+    for (int beat = 0; beat < 4; ++beat) { // late heartbeats, each within the limit of the one before
+        clock.advance(Presence::kStaleSeconds - 1);
+        ASSERT_EQ(Presence::Read(dir.path()).size(), 1u) << "beat " << beat;
+        EXPECT_TRUE(other.Beat().isEmpty());
+    }
+    const std::vector<Workstation> present = Presence::Read(dir.path());
+    ASSERT_EQ(present.size(), 1u);
+    EXPECT_EQ(present[0].lastBeat, clock.nowUtc());
+    EXPECT_EQ(present[0].started.secsTo(present[0].lastBeat), 4 * (Presence::kStaleSeconds - 1))
+        << "the start stays as it was";
+    clock.advance(Presence::kStaleSeconds);
+    EXPECT_TRUE(Presence::Read(dir.path()).empty()) << "no heartbeat for 90 seconds";
 }
 
 TEST_F(PresenceTest, AReadOnlyFolderIsUsedWithoutASlot) {

@@ -1,6 +1,8 @@
 // ombrisa-tool access and forget on a generated folder: what the folder for the person holds, and that
 // forgetting leaves no trace of the client while every other record stays byte for byte.
+#include "core/privacy/privacy.h"
 #include "core/records/records.h"
+#include "core/storage/appfolder.h"
 #include "core/storage/recordfile.h"
 #include "testsupport/toolrun.h"
 
@@ -154,6 +156,29 @@ TEST_F(PrivacyTool, AccessWritesTheCardTheCallsTheFilesAndAnIndex) {
         << list.out.toStdString();
 }
 
+// retention --today counts the years back from that day, as the screen does from the program's clock.
+TEST_F(PrivacyTool, RetentionCountsTheYearsBackFromTheDayGiven) {
+    std::vector<qsizetype> counts;
+    for (const QDate day : {QDate(1990, 1, 1), QDate(2200, 1, 1)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const ToolRun r = runTool({QStringLiteral("retention"), QStringLiteral("--dir"), dir.path(),
+                                   QStringLiteral("--years"), QStringLiteral("2"), QStringLiteral("--today"),
+                                   day.toString(QStringLiteral("dd/MM/yyyy"))});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        setAppFolderOverride(dir.path());
+        const RetentionList list = retentionCandidates(2, day);
+        setAppFolderOverride({});
+        ASSERT_TRUE(list.ok) << list.error.toStdString();
+        EXPECT_TRUE(r.out.endsWith(QStringLiteral("Clienti senza chiamate negli ultimi 2 anni: %1\n")
+                                       .arg(list.candidates.size())
+                                       .toUtf8()))
+            << r.out.toStdString();
+        counts.push_back(list.candidates.size());
+    }
+    EXPECT_EQ(counts[0], 0) << "every call and card comes after 1990";
+    EXPECT_GT(counts[1], 0);
+}
+
 TEST_F(PrivacyTool, BadRequestsAreRefusedWithExitTwo) {
     for (const QStringList& args :
          {QStringList{QStringLiteral("forget"), QStringLiteral("--dir"), dir.path()},
@@ -161,7 +186,9 @@ TEST_F(PrivacyTool, BadRequestsAreRefusedWithExitTwo) {
                       QStringLiteral("  ")},
           QStringList{QStringLiteral("access"), QStringLiteral("--dir"), dir.path(), QStringLiteral("--cf"), code},
           QStringList{QStringLiteral("retention"), QStringLiteral("--dir"), dir.path(), QStringLiteral("--years"),
-                      QStringLiteral("zero")}}) {
+                      QStringLiteral("zero")},
+          QStringList{QStringLiteral("retention"), QStringLiteral("--dir"), dir.path(), QStringLiteral("--years"),
+                      QStringLiteral("2"), QStringLiteral("--today"), QStringLiteral("2024-03-06")}}) {
         const ToolRun r = runTool(args);
         EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.err.startsWith("ombrisa-tool: ")) << r.err.toStdString();

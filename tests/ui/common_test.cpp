@@ -1,13 +1,17 @@
 // The shared screen layer: services, formats, translations, focus looks, keyboard filters, hint line.
 
+#include "core/dates/clock.h"
+#include "core/dates/dates.h"
 #include "ui/common/conventions.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/filechooser.h"
 #include "ui/common/focuslook.h"
 #include "ui/common/hintline.h"
 #include "ui/common/keyfilters.h"
+#include "ui/common/messageservice.h"
+#include "ui/common/misc.h"
 #include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
-#include "ui/common/services.h"
-#include "core/dates/dates.h"
 #include "uisupport/fakes.h"
 
 #include <QApplication>

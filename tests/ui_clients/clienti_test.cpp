@@ -260,8 +260,8 @@ TEST_F(ClientScreen, SaveAppendsANewCardThenUpdatesIt) {
     ASSERT_TRUE(readCardDates(path(QStringLiteral("Contatti.pro")), &dates));
     ASSERT_EQ(dates.size(), 3u);
     EXPECT_FALSE(dates[0].changed.isValid());
-    EXPECT_EQ(dates[2].created, QDate::currentDate());
-    EXPECT_EQ(dates[2].changed, QDate::currentDate());
+    EXPECT_EQ(dates[2].created, clock.today());
+    EXPECT_EQ(dates[2].changed, clock.today());
 
     type("txtNote", QStringLiteral("Richiamare lunedì"));
     messages.expect(MsgKind::Information,

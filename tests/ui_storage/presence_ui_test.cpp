@@ -42,7 +42,7 @@ TEST_F(PresenceScreens, TheInformationScreenListsTheWorkstationsThisOneFirstAndM
     EXPECT_EQ(cell(info, 1, 1), QStringLiteral("marco"));
     EXPECT_FALSE(info.lstPostazioni->item(1, 0)->font().bold());
     EXPECT_EQ(cell(info, 1, 4), QString()) << "its lock is seen from here";
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = clock.now();
     const QDateTime since = QDateTime::fromString(cell(info, 1, 2), QStringLiteral("dd/MM/yyyy hh:mm"));
     ASSERT_TRUE(since.isValid()) << cell(info, 1, 2).toStdString();
     EXPECT_LE(std::abs(since.secsTo(now)), 120);
@@ -67,7 +67,7 @@ TEST_F(PresenceScreens, AWorkstationWhoseLocksDoNotReachHereAndAnEmptyFolderAreS
     EXPECT_EQ(cell(info, 0, 0), QStringLiteral("Nessuna postazione registrata"));
 
     Workstation unseen = posingAs(QStringLiteral("UFFICIO-3"), QStringLiteral("lucia"), 77);
-    unseen.started = unseen.lastBeat = QDateTime::currentDateTimeUtc();
+    unseen.started = unseen.lastBeat = clock.now().toUTC();
     unseen.lockSeen = false;
     info.showWorkstations({unseen});
     ASSERT_EQ(info.lstPostazioni->rowCount(), 1);

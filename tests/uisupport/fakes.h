@@ -4,9 +4,14 @@
 // fresh program folder. A message box, file chooser or dialog that the test did not announce with
 // expect...() fails the test; so does an announced one that never appeared.
 
+#include "core/dates/clock.h"
 #include "printsupport/fileprinterservice.h"
 #include "testsupport/qtprint.h"
-#include "ui/common/services.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/filechooser.h"
+#include "ui/common/framesource.h"
+#include "ui/common/messageservice.h"
+#include "ui/common/urlopener.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -4,6 +4,7 @@
 
 #include "core/backup/backup.h"
 #include "core/backup/backupsettings.h"
+#include "core/dates/clock.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -46,7 +47,7 @@ int backup(const QStringList& args) {
         return usageError(error);
     QTextStream(stdout) << QStringLiteral("Copia di sicurezza scritta e verificata: %1\n").arg(out);
     // The program's reminder counts this backup too; a read-only data folder simply keeps no record.
-    ombrisa::recordBackup(dir, out, QDateTime::currentDateTime());
+    ombrisa::recordBackup(dir, out, ombrisa::clock().now());
     return 0;
 }
 

@@ -2,12 +2,15 @@
 #include "commands.h"
 #include "options.h"
 
+#include "core/dates/clock.h"
 #include "core/export/exports.h"
 #include "core/storage/appfolder.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <optional>
 
 namespace tool {
 
@@ -25,14 +28,15 @@ int exportFile(const QStringList& args) {
         return usageError(perClient ? QStringLiteral("export storico vuole il codice fiscale del cliente")
                                     : QStringLiteral("troppi argomenti per export"));
     QString choice = perClient ? o.words[1] : QString();
+    std::optional<ombrisa::ClockOverride> dated; // --today: the day of the program's clock
     if (def->kind == ombrisa::ExportKind::Oggi) {
-        QDate today = QDate::currentDate();
         if (o.values.contains(QStringLiteral("today"))) {
-            today = QDate::fromString(o.values[QStringLiteral("today")], QStringLiteral("dd/MM/yyyy"));
+            const QDate today = QDate::fromString(o.values[QStringLiteral("today")], QStringLiteral("dd/MM/yyyy"));
             if (!today.isValid())
                 return usageError(QStringLiteral("--today vuole una data gg/mm/aaaa"));
+            dated.emplace(today);
         }
-        choice = today.toString(QStringLiteral("dd/MM/yyyy"));
+        choice = ombrisa::clock().today().toString(QStringLiteral("dd/MM/yyyy"));
     } else if (o.values.contains(QStringLiteral("today"))) {
         return usageError(QStringLiteral("--today vale solo per export oggi"));
     }

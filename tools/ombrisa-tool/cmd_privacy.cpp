@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "options.h"
 
+#include "core/dates/clock.h"
 #include "core/dates/dates.h"
 #include "core/privacy/privacy.h"
 #include "core/storage/appfolder.h"
@@ -53,12 +54,12 @@ int access(const QStringList& args) {
     const auto present = registerPresence(ombrisa::appFolder()); // it writes to the register of the folder
 
     const ombrisa::report::AccessResult r =
-        ombrisa::report::writePersonalDataFolder(subject, out, QDateTime::currentDateTime());
+        ombrisa::report::writePersonalDataFolder(subject, out, ombrisa::clock().now());
     if (!r.ok)
         return usageError(r.error);
     QString error;
     if (!ombrisa::appendPrivacyRegister(
-            ombrisa::privacyRegisterLine(QDateTime::currentDateTime(), ombrisa::workstationUser(),
+            ombrisa::privacyRegisterLine(ombrisa::clock().now(), ombrisa::workstationUser(),
                                          ombrisa::kOperationAccess, r.findings.clients, r.findings.calls),
             &error))
         return usageError(error);
@@ -134,16 +135,17 @@ int retention(const QStringList& args) {
     const std::optional<qint64> years = o.number(QStringLiteral("years"), 0, 1, 100);
     if (!years)
         return usageError(o.error);
-    QDate today = QDate::currentDate();
+    std::optional<ombrisa::ClockOverride> dated; // --today: the day of the program's clock
     if (o.values.contains(QStringLiteral("today"))) {
         const std::optional<QDate> d = ombrisa::parseDate(o.values.value(QStringLiteral("today")));
         if (!d)
             return usageError(QStringLiteral("--today vuole una data gg/mm/aaaa"));
-        today = *d;
+        dated.emplace(*d);
     }
     if (const QString e = useDataFolder(o); !e.isEmpty())
         return usageError(e);
-    const ombrisa::RetentionList list = ombrisa::retentionCandidates(static_cast<int>(*years), today);
+    const ombrisa::RetentionList list =
+        ombrisa::retentionCandidates(static_cast<int>(*years), ombrisa::clock().today());
     if (!list.ok)
         return usageError(QStringLiteral("archivio illeggibile: %1").arg(list.error));
     QTextStream out(stdout);

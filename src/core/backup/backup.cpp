@@ -1,5 +1,6 @@
 #include "core/backup/backup.h"
 
+#include "core/dates/clock.h"
 #include "core/records/archivepaths.h"
 #include "core/records/carddates.h"
 #include "core/records/records.h"
@@ -146,7 +147,7 @@ bool addEntry(archive* a, const QString& name, qint64 size, const QString& targe
     archive_entry_set_size(e.get(), size);
     archive_entry_set_filetype(e.get(), AE_IFREG);
     archive_entry_set_perm(e.get(), 0644);
-    archive_entry_set_mtime(e.get(), QDateTime::currentSecsSinceEpoch(), 0);
+    archive_entry_set_mtime(e.get(), clock().now().toSecsSinceEpoch(), 0);
     if (archive_write_header(a, e.get()) != ARCHIVE_OK) {
         *error = writeFailure(a, target);
         return false;
@@ -248,7 +249,7 @@ QByteArray manifestBytes(const QList<Item>& items, const QMap<QString, Entry>& e
     }
     const QJsonObject root{{QStringLiteral("programma"), QStringLiteral("Ombrisa")},
                            {QStringLiteral("versione"), programVersion()},
-                           {QStringLiteral("data"), QDateTime::currentDateTime().toString(Qt::ISODate)},
+                           {QStringLiteral("data"), clock().now().toString(Qt::ISODate)},
                            {QStringLiteral("file"), files}};
     return QJsonDocument(root).toJson();
 }
@@ -641,7 +642,7 @@ bool restoreBackup(const QString& file, const QString& targetFolder, QString* er
     // journal of a replaced archive) going to the dated folder. Once its journal is named the switch
     // happens, also when this process dies: the next open of the folder finishes it.
     const QString stamp =
-        (now.isValid() ? now : QDateTime::currentDateTime()).toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+        (now.isValid() ? now : clock().now()).toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
     QString aside = QStringLiteral("Sostituiti_") + stamp;
     for (int n = 2; QFileInfo::exists(target.filePath(aside)); ++n) // a second restore within the same second
         aside = QStringLiteral("Sostituiti_%1_%2").arg(stamp).arg(n);

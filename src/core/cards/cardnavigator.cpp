@@ -1,5 +1,6 @@
 #include "core/cards/cardnavigator.h"
 
+#include "core/dates/clock.h"
 #include "core/records/carddates.h"
 #include "core/storage/appfolder.h"
 #include "core/storage/textfield.h"
@@ -167,14 +168,14 @@ CardNavigator::Outcome CardNavigator::save() {
     if (append) {
         view_.fillRecord(record_.data());
         if (!file_.Seek(file_.Count()) ||
-            !stampCardDates(appPath(rules_.archiveFile), file_.Count() + 1, 1, true, QDate::currentDate()))
+            !stampCardDates(appPath(rules_.archiveFile), file_.Count() + 1, 1, true, clock().today()))
             return failure();
         if (!file_.WriteRecord(static_cast<const void*>(record_.data())))
             return failure();
     } else {
         const auto shown = parseCardNumber(position);
         if (!shown || !file_.Seek(*shown - 1) ||
-            !stampCardDates(appPath(rules_.archiveFile), *shown, 1, false, QDate::currentDate()))
+            !stampCardDates(appPath(rules_.archiveFile), *shown, 1, false, clock().today()))
             return failure();
         number = *shown;
         view_.fillRecord(record_.data());

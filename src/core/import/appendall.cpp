@@ -1,5 +1,6 @@
 #include "core/import/appendall.h"
 
+#include "core/dates/clock.h"
 #include "core/records/carddates.h"
 #include "core/storage/archive.h"
 
@@ -83,7 +84,7 @@ AppendOutcome appendAllOrNothing(const QString& path, std::size_t recordSize, st
         *firstNumber = file.Count() + 1;
     // The new cards' dates first (see carddates.h): a cancel or a failure after this leaves dates of cards
     // that do not exist yet, which the cards appended there later stamp again.
-    if (QString why; !stampCardDates(path, file.Count() + 1, total, true, QDate::currentDate(), &why))
+    if (QString why; !stampCardDates(path, file.Count() + 1, total, true, clock().today(), &why))
         return failWith(why);
     const auto perStep = std::min(
         std::max({std::size_t{1}, kStepBytes / recordSize,

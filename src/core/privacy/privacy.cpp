@@ -1,6 +1,7 @@
 #include "core/privacy/privacy.h"
 
 #include "core/attachments/attachedfiles.h"
+#include "core/dates/clock.h"
 #include "core/dates/dates.h"
 #include "core/records/archivepaths.h"
 #include "core/records/carddates.h"
@@ -244,7 +245,7 @@ ForgetReport forgetSubject(const PrivacySubject& subject, const QDateTime& when)
     // changes nothing, and the next run still finds every card and writes its line.
     if (!found.clients.empty() || !found.calls.empty()) {
         QString error;
-        if (!appendPrivacyRegister(privacyRegisterLine(when.isValid() ? when : QDateTime::currentDateTime(),
+        if (!appendPrivacyRegister(privacyRegisterLine(when.isValid() ? when : clock().now(),
                                                        workstationUser(), kOperationForget, found.clients, found.calls),
                                    &error)) {
             report.ok = false;

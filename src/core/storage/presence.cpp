@@ -1,5 +1,6 @@
 #include "core/storage/presence.h"
 
+#include "core/dates/clock.h"
 #include "core/storage/syscalls.h"
 #include "core/storage/syserror.h"
 
@@ -75,7 +76,7 @@ bool namesProgram(const std::uint8_t* s, qint64 startedMs, qint64 process, const
 }
 
 bool recent(const Workstation& w) {
-    const qint64 age = w.lastBeat.secsTo(QDateTime::currentDateTimeUtc());
+    const qint64 age = w.lastBeat.secsTo(clock().nowUtc());
     return age > -Presence::kStaleSeconds && age < Presence::kStaleSeconds; // clocks may differ a little
 }
 
@@ -212,7 +213,7 @@ bool Presence::Register() {
     }
     if (!takeFreeSlot(readFresh()))
         return false;
-    started_ = QDateTime::currentDateTimeUtc();
+    started_ = clock().nowUtc();
     if (!writeSlot())
         return false;
     for (const Workstation& w : look())
@@ -255,7 +256,7 @@ bool Presence::writeSlot() {
     std::vector<std::uint8_t> s(kSlotBytes, 0);
     std::memcpy(s.data(), kMagic, 8);
     qToLittleEndian<std::uint64_t>(++beats_, s.data() + 8);
-    qToLittleEndian<qint64>(QDateTime::currentMSecsSinceEpoch(), s.data() + 16);
+    qToLittleEndian<qint64>(clock().nowUtc().toMSecsSinceEpoch(), s.data() + 16);
     qToLittleEndian<qint64>(started_.toMSecsSinceEpoch(), s.data() + 24);
     qToLittleEndian<qint64>(as_.process, s.data() + 32);
     putText(s.data() + kHostAt, kHostBytes, as_.host);

@@ -1,5 +1,6 @@
 #include "core/storage/recordfile.h"
 
+#include "core/dates/clock.h"
 #include "core/storage/filelock.h"
 #include "core/storage/recordjournal.h"
 #include "core/storage/syscalls.h"
@@ -69,7 +70,7 @@ bool TRecordFile::SetAsideJournal(const QString& archivePath, QString* setAside,
     const QByteArray from = journal.toLocal8Bit();
     if (!exists(from))
         return true;
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString stamp = clock().nowUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString target = QStringLiteral("%1.scartato-%2").arg(journal, stamp);
     for (int n = 2; exists(target.toLocal8Bit()); ++n)
         target = QStringLiteral("%1.scartato-%2-%3").arg(journal, stamp).arg(n);

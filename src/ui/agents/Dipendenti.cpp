@@ -13,11 +13,13 @@
 #include "ui/cards/cardbinding.h"
 #include "ui/cards/cardparts.h"
 #include "ui/cards/cardwidgets.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/filechooser.h"
 #include "ui/common/guida.h"
 #include "ui/common/helptexts.h"
 #include "ui/common/hintline.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/picturebox.h"
-#include "ui/common/services.h"
 #include "ui/search/Trova.h"
 
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 
 #include "core/cards/cardnavigator.h"
 
+#include "core/dates/clock.h"
 #include "core/dates/dates.h"
 #include "core/records/archivepaths.h"
 #include "core/storage/archive.h"
@@ -11,9 +12,10 @@
 #include "ui/cards/cardparts.h"
 #include "ui/cards/fieldbuilder.h"
 #include "ui/common/conventions.h"
+#include "ui/common/dialogrunner.h"
 #include "ui/common/hintline.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/screen.h"
-#include "ui/common/services.h"
 #include "ui/lists/cardlinelist.h"
 #include "ui/lists/findbox.h"
 #include "ui/lists/listlook.h"

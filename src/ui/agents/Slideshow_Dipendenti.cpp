@@ -1,18 +1,19 @@
 #include "ui/agents/Slideshow_Dipendenti.h"
 
-#include "ui/agents/Zoom.h"
-#include "ui/agents/agentphoto.h"
 #include "core/cards/agentcard.h"
 #include "core/cards/cardnavigator.h"
-#include "ui/common/conventions.h"
-#include "ui/common/picturebox.h"
-#include "ui/common/screen.h"
-#include "ui/common/services.h"
 #include "core/records/archivepaths.h"
 #include "core/records/records.h"
 #include "core/storage/appfolder.h"
 #include "core/storage/archivereader.h"
 #include "core/storage/archive.h" // kArchiveMessage
+#include "core/storage/recordfile.h" // kArchiveMessage
+#include "ui/agents/Zoom.h"
+#include "ui/agents/agentphoto.h"
+#include "ui/common/conventions.h"
+#include "ui/common/messageservice.h"
+#include "ui/common/picturebox.h"
+#include "ui/common/screen.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -3,8 +3,10 @@
 #include "core/storage/textfield.h"
 #include "ui/agents/agentphoto.h"
 #include "ui/common/conventions.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/framesource.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/picturebox.h"
-#include "ui/common/services.h"
 #include "ui/common/windowguard.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 // The photo capture screen: the live picture of the default camera on the left, the captured picture on
 // the right. The captured picture can be written to a JPEG file or put into the agent card's photo box.
-// Frames come from the frame source service (ui/common/services.h) on any thread and are shown only on
+// Frames come from the frame source service (ui/common/framesource.h) on any thread and are shown only on
 // the user-interface thread. Without a camera the screen says so on the live picture and keeps working.
 
 #include <QDialog>

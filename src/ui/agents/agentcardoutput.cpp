@@ -2,7 +2,7 @@
 
 #include "ui/agents/AnteprimaDipendenti.h"
 #include "ui/agents/StampaDipendenti.h"
-#include "ui/common/services.h"
+#include "ui/common/dialogrunner.h"
 
 #include <QAbstractButton>
 

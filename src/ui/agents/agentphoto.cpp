@@ -1,5 +1,5 @@
 #include "ui/agents/agentphoto.h"
-#include "ui/common/services.h"
+#include "ui/common/filechooser.h"
 
 #include "core/records/archivepaths.h"
 

@@ -1,9 +1,9 @@
 #include "ui/agents/agentreportdialog.h"
 
-#include "ui/common/picturebox.h"
-#include "ui/common/services.h"
 #include "report/layouts/agentcard.h"
 #include "report/layouts/pictures.h"
+#include "ui/common/messageservice.h"
+#include "ui/common/picturebox.h"
 
 #include <QLabel>
 #include <exception>

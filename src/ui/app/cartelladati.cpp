@@ -5,7 +5,8 @@
 #include "core/storage/sharedfolder.h"
 #include "ui/common/conventions.h"
 #include "ui/common/dialoglook.h"
-#include "ui/common/services.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/messageservice.h"
 
 #include <QDir>
 #include <QHBoxLayout>

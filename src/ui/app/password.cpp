@@ -2,14 +2,15 @@
 
 #include "core/storage/textfield.h"
 #include "ui/app/cambiapassword.h"
+#include "ui/common/shelllook.h"
 #include "ui/app/passwordrules.h"
 #include "ui/common/accessibility.h"
 #include "ui/common/conventions.h"
 #include "ui/common/focuslook.h"
 #include "ui/common/keyfilters.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
-#include "ui/common/services.h"
 #include "ui/common/shelllook.h"
 
 #include <QCloseEvent>

@@ -5,9 +5,12 @@
 #include "core/storage/textfield.h"
 #include "ui/cards/cardscreen.h"
 #include "ui/common/conventions.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/filechooser.h"
+#include "ui/common/messageservice.h"
+#include "ui/common/misc.h"
 #include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
-#include "ui/common/services.h"
 #include "ui/common/windowguard.h"
 
 #include <QFrame>

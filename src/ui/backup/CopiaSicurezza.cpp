@@ -2,14 +2,17 @@
 
 #include "core/backup/backup.h"
 #include "core/backup/backupsettings.h"
+#include "core/dates/clock.h"
 #include "core/storage/appfolder.h"
 #include "core/storage/presence.h"
 #include "ui/common/conventions.h"
 #include "ui/common/dialoglook.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/filechooser.h"
 #include "ui/common/guida.h"
 #include "ui/common/helptexts.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/screen.h"
-#include "ui/common/services.h"
 
 #include <QApplication>
 #include <QCloseEvent>

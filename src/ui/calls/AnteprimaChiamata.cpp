@@ -1,6 +1,6 @@
 #include "ui/calls/AnteprimaChiamata.h"
 
-#include "ui/common/services.h"
+#include "core/dates/clock.h"
 #include "report/layouts/callcard.h"
 #include "ui/reports/printerservice.h"
 

@@ -1,6 +1,7 @@
 #include "ui/calls/Chiamate.h"
 
 #include "core/cards/callcard.h"
+#include "core/dates/clock.h"
 #include "core/dates/dates.h"
 #include "core/records/records.h"
 #include "core/storage/textfield.h"
@@ -12,8 +13,8 @@
 #include "ui/common/guida.h"
 #include "ui/common/helptexts.h"
 #include "ui/common/hintline.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/picturebox.h"
-#include "ui/common/services.h"
 #include "ui/export/ExpChiamate.h"
 #include "ui/import/Importa.h"
 #include "ui/phone/callbuttons.h"

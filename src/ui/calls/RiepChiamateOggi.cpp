@@ -1,7 +1,8 @@
 #include "ui/calls/RiepChiamateOggi.h"
 
+#include "core/dates/clock.h"
 #include "ui/common/conventions.h"
-#include "ui/common/services.h"
+#include "ui/common/dialogrunner.h"
 #include "ui/export/exporthelp.h"
 
 namespace ombrisa {

@@ -1,7 +1,8 @@
 #include "ui/calls/StampaChiamata.h"
 
-#include "ui/common/services.h"
+#include "core/dates/clock.h"
 #include "report/layouts/callcard.h"
+#include "ui/common/messageservice.h"
 #include "ui/reports/printerservice.h"
 
 namespace ombrisa {

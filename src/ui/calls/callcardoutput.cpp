@@ -2,7 +2,7 @@
 
 #include "ui/calls/AnteprimaChiamata.h"
 #include "ui/calls/StampaChiamata.h"
-#include "ui/common/services.h"
+#include "ui/common/dialogrunner.h"
 
 #include <QAbstractButton>
 

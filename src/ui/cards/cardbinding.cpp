@@ -1,6 +1,6 @@
 #include "ui/cards/cardbinding.h"
 
-#include "ui/common/services.h"
+#include "ui/common/messageservice.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

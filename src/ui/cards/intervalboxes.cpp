@@ -3,7 +3,7 @@
 #include "ui/cards/cardparts.h"
 #include "ui/common/keyfilters.h"
 #include "ui/common/listonlybox.h"
-#include "ui/common/services.h"
+#include "ui/common/messageservice.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,11 +1,16 @@
 #include "ui/clients/clientcardreport.h"
 
-#include "ui/common/misc.h"
-#include "ui/common/services.h"
+#include "core/dates/clock.h"
 #include "report/layouts/clientcard.h"
-#include "ui/reports/printerservice.h"
+#include "ui/common/misc.h"
 #include "ui/reports/controltexts.h"
+#include "ui/reports/printerservice.h"
 #include "core/storage/appfolder.h"
+#include "report/layouts/clientcard.h"
+#include "ui/common/messageservice.h"
+#include "ui/common/misc.h"
+#include "ui/reports/controltexts.h"
+#include "ui/reports/printerservice.h"
 
 #include <QAbstractButton>
 

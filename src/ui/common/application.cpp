@@ -1,6 +1,6 @@
 #include "ui/common/application.h"
 
-#include "ui/common/services.h"
+#include "ui/common/messageservice.h"
 
 #include <exception>
 

@@ -1,5 +1,5 @@
+#include "ui/common/filechooser.h"
 #include "ui/common/filedialogs.h"
-#include "ui/common/services.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

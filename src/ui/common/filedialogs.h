@@ -11,7 +11,7 @@ class QWidget;
 namespace ombrisa {
 
 // The file a name chosen in a load chooser stands for. A name that exists is taken as it is; otherwise
-// the save choosers' rule (withDefaultSuffix, services.h) applies: "p" stands for "p.jpg".
+// the save choosers' rule (withDefaultSuffix, filechooser.h) applies: "p" stands for "p.jpg".
 QString withDefaultSuffixToOpen(const QString& path, const QString& defaultSuffix);
 
 // Qt's own file dialog writes modification dates and file sizes in the operating system's language

@@ -1,12 +1,13 @@
 #include "ui/common/guida.h"
 
 #include "core/storage/datafolder.h"
+#include "ui/common/shelllook.h"
 #include "ui/common/conventions.h"
+#include "ui/common/dialogrunner.h"
 #include "ui/common/helptexts.h"
 #include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
-#include "ui/common/services.h"
 #include "ui/common/shelllook.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,8 @@
 #include "ui/common/misc.h"
 
-#include "ui/common/services.h"
 #include "core/storage/textfield.h"
+#include "ui/common/messageservice.h"
+#include "ui/common/urlopener.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "ui/common/storagehooks.h"
 
 #include "core/storage/filelock.h"
-#include "ui/common/services.h"
+#include "ui/common/messageservice.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "ui/export/ExpChiamate.h"
 
-#include "ui/common/services.h"
+#include "ui/common/dialogrunner.h"
 #include "ui/export/exporthelp.h"
 
 namespace ombrisa {

@@ -4,10 +4,11 @@
 #include "ui/common/conventions.h"
 #include "ui/common/guida.h"
 #include "ui/common/hintline.h"
+#include "ui/common/messageservice.h"
+#include "ui/common/misc.h"
 #include "ui/common/misc.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/screen.h"
-#include "ui/common/services.h"
 #include "ui/common/windowguard.h"
 #include "ui/export/exporttablemodel.h"
 

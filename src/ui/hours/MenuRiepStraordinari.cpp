@@ -1,14 +1,15 @@
 #include "ui/hours/MenuRiepStraordinari.h"
 
+#include "core/dates/clock.h"
 #include "core/dates/dates.h"
 #include "core/storage/textfield.h"
 #include "core/work/hourssummary.h"
 #include "ui/cards/cardparts.h"
 #include "ui/common/conventions.h"
+#include "ui/common/dialogrunner.h"
 #include "ui/common/hintline.h"
 #include "ui/common/keyfilters.h"
 #include "ui/common/screen.h"
-#include "ui/common/services.h"
 #include "ui/hours/RiepStraordinari.h"
 #include "ui/search/Trova.h"
 

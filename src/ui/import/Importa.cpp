@@ -4,7 +4,9 @@
 #include "core/storage/archive.h"
 #include "core/storage/textfield.h"
 #include "ui/common/accessibility.h"
-#include "ui/common/services.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/filechooser.h"
+#include "ui/common/messageservice.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "core/search/findinlist.h"
 #include "ui/common/conventions.h"
-#include "ui/common/services.h"
+#include "ui/common/messageservice.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #include "ui/lists/listprint.h"
 
-#include "ui/common/services.h"
+#include "core/dates/clock.h"
+#include "ui/common/messageservice.h"
 #include "ui/reports/printerservice.h"
 
 #include <QAbstractItemModel>

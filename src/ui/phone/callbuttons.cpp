@@ -1,7 +1,8 @@
 #include "ui/phone/callbuttons.h"
 
 #include "core/phone/phonenumber.h"
-#include "ui/common/services.h"
+#include "ui/common/messageservice.h"
+#include "ui/common/urlopener.h"
 
 #include <QAction>
 #include <QClipboard>

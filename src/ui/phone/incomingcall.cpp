@@ -10,7 +10,9 @@
 #include "core/storage/textfield.h"
 #include "ui/cards/cardbinding.h"
 #include "ui/cards/cardscreen.h"
-#include "ui/common/services.h"
+#include "ui/clients/Clienti.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/workareas.h"
 #include "ui/phone/chichiama.h"
 

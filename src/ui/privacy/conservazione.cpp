@@ -8,7 +8,8 @@
 #include "core/storage/textfield.h"
 #include "ui/common/conventions.h"
 #include "ui/common/dialoglook.h"
-#include "ui/common/services.h"
+#include "core/dates/clock.h"
+#include "ui/common/messageservice.h"
 #include "ui/privacy/privacy.h"
 
 #include <QApplication>

@@ -1,14 +1,20 @@
 #include "ui/privacy/privacy.h"
 
 #include "core/cards/cardnavigator.h"
+#include "core/dates/clock.h"
+#include "core/dates/dates.h"
 #include "core/records/archivepaths.h"
 #include "core/search/searchrules.h"
 #include "core/storage/appfolder.h"
 #include "core/storage/textfield.h"
 #include "report/layouts/personaldata.h"
 #include "ui/cards/cardscreen.h"
+#include "ui/common/conventions.h"
+#include "ui/common/dialoglook.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/misc.h"
-#include "ui/common/services.h"
+#include "ui/common/misc.h"
 #include "ui/privacy/conservazione.h"
 
 #include <QApplication>

@@ -2,17 +2,21 @@
 
 #include "ui/common/accessibility.h"
 
+#include "core/dates/clock.h"
 #include "core/dates/dates.h"
 #include "core/records/archivepaths.h"
 #include "core/storage/appfolder.h"
 #include "report/layouts/statsreport.h"
-#include "ui/reports/printerservice.h"
 #include "ui/common/guida.h"
+#include "ui/reports/printerservice.h"
 #include "ui/common/accessibility.h"
 #include "ui/common/conventions.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/filechooser.h"
 #include "ui/common/helptexts.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/screen.h"
-#include "ui/common/services.h"
+#include "ui/reports/printerservice.h"
 #include "ui/stats/statcharts.h"
 
 #include <QChart>

@@ -1,7 +1,7 @@
 #include "ui/validators/cartadialog.h"
 
-#include "ui/common/services.h"
 #include "core/validators/carta.h"
+#include "ui/common/dialogrunner.h"
 
 namespace ombrisa {
 

@@ -1,10 +1,10 @@
 #include "ui/validators/checkdialog.h"
 
+#include "core/storage/textfield.h"
 #include "ui/common/conventions.h"
 #include "ui/common/dialoglook.h"
 #include "ui/common/keyfilters.h"
-#include "ui/common/services.h"
-#include "core/storage/textfield.h"
+#include "ui/common/messageservice.h"
 #include "ui/common/windowguard.h"
 
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "ui/validators/codfiscdialog.h"
 
-#include "ui/common/services.h"
 #include "core/validators/codicefiscale.h"
+#include "ui/common/dialogrunner.h"
 #include "ui/validators/partitaivadialog.h"
 
 namespace ombrisa {

@@ -1,7 +1,7 @@
 #include "ui/validators/ibandialog.h"
 
-#include "ui/common/services.h"
 #include "core/validators/iban.h"
+#include "ui/common/dialogrunner.h"
 
 namespace ombrisa {
 

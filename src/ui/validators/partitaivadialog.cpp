@@ -1,7 +1,7 @@
 #include "ui/validators/partitaivadialog.h"
 
-#include "ui/common/services.h"
 #include "core/validators/partitaiva.h"
+#include "ui/common/dialogrunner.h"
 
 namespace ombrisa {
 

@@ -1,13 +1,8 @@
-#include "ui/common/services.h"
+#include "ui/common/messageservice.h"
 
 #include "ui/common/dialoglook.h"
-#include "ui/common/filedialogs.h"
 
-#include <QDesktopServices>
-#include <QDialog>
-#include <QFileDialog>
 #include <QMessageBox>
-#include <QPointer>
 
 namespace ombrisa {
 namespace {
@@ -76,62 +71,8 @@ public:
     }
 };
 
-class DialogChooser final : public FileChooser {
-public:
-    QString openFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
-                     const QString& defaultSuffix) override {
-        return chooseFileToOpen(parent, caption, folder, filter, defaultSuffix);
-    }
-    QString saveFile(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter,
-                     const QString& defaultSuffix) override {
-        QFileDialog dialog(parent, caption, suggested, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(defaultSuffix); // added before the question about replacing a file
-        italianiseFileDialog(dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        // The dialog applies the rule itself; a platform dialog may not.
-        return withDefaultSuffix(dialog.selectedFiles().constFirst(), defaultSuffix);
-    }
-};
-
-class DesktopOpener final : public UrlOpener {
-public:
-    bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
-};
-
-class SystemClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-};
-
-class ExecRunner final : public DialogRunner {
-public:
-    int run(QDialog& dialog) override { return dialog.exec(); }
-};
-
-} // namespace
-
-QString withDefaultSuffix(const QString& path, const QString& suffix) {
-    const QStringView name = QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    if (path.isEmpty() || suffix.isEmpty() || name.contains(QLatin1Char('.')))
-        return path;
-    return path + QLatin1Char('.') + suffix;
-}
-
-namespace {
-
 BoxMessages gBoxMessages;
-DialogChooser gDialogChooser;
-DesktopOpener gDesktopOpener;
-SystemClock gSystemClock;
-ExecRunner gExecRunner;
 MessageService* gMessages = nullptr;
-FileChooser* gChooser = nullptr;
-UrlOpener* gOpener = nullptr;
-const Clock* gClock = nullptr;
-DialogRunner* gRunner = nullptr;
 
 } // namespace
 
@@ -175,43 +116,6 @@ void showPlain(QWidget* parent, const QString& text) {
 }
 MsgAnswer askYesNoCancel(QWidget* parent, const QString& text) {
     return messageService().show(parent, MsgKind::Confirmation, MsgButtons::YesNoCancel, text, MsgAnswer::Yes);
-}
-
-FileChooser& fileChooser() {
-    return gChooser ? *gChooser : gDialogChooser;
-}
-void setFileChooser(FileChooser* chooser) {
-    gChooser = chooser;
-}
-
-UrlOpener& urlOpener() {
-    return gOpener ? *gOpener : gDesktopOpener;
-}
-void setUrlOpener(UrlOpener* opener) {
-    gOpener = opener;
-}
-
-const Clock& clock() {
-    return gClock ? *gClock : gSystemClock;
-}
-void setClock(const Clock* c) {
-    gClock = c;
-}
-
-DialogRunner& dialogRunner() {
-    return gRunner ? *gRunner : gExecRunner;
-}
-void setDialogRunner(DialogRunner* runner) {
-    gRunner = runner;
-}
-
-int execDialog(QDialog* dialog) {
-    if (!dialog)
-        return QDialog::Rejected;
-    QPointer<QDialog> guard(dialog);
-    const int result = dialogRunner().run(*dialog);
-    delete guard.data(); // null when the owner already destroyed it
-    return result;
 }
 
 } // namespace ombrisa

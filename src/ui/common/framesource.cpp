@@ -1,6 +1,6 @@
 // The production frame source: the platform's default video input through Qt Multimedia.
 
-#include "ui/common/services.h"
+#include "ui/common/framesource.h"
 
 #include <QCamera>
 #include <QCameraDevice>
