@@ -303,6 +303,11 @@ INSTANTIATE_TEST_SUITE_P(BothHomes, ArchiveHomes, ::testing::Values(Home::Folder
 class ServerHome : public ArchiveHomes {};
 
 TEST_P(ServerHome, AConnectionLostMidOperationKeepsNothingOfItAndTheNextOperationWorks) {
+    // This test's connections carry a name of their own, so that only they are ended (other tests may be
+    // using the server at the same time).
+    const QString name = QStringLiteral("ombrisa_") + QUuid::createUuid().toString(QUuid::Id128);
+    leaveServerHome(folder);
+    useServerHome(folder, connection + QStringLiteral("&application_name=") + name);
     ASSERT_TRUE(append("Contatti.pro", {record("uno")}));
     const Record x = record("x"), y = record("y");
     Archive a;
@@ -310,9 +315,10 @@ TEST_P(ServerHome, AConnectionLostMidOperationKeepsNothingOfItAndTheNextOperatio
     ASSERT_EQ(a.WriteRecords({{0, nullptr, x.data()}, {Archive::kAppend, nullptr, y.data()}}),
               Archive::UpdateResult::Written);
     // The server ends this workstation's connection (a restart, a dropped network).
-    ASSERT_TRUE(psql(testServer(), QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                                  "WHERE application_name = 'ombrisa' AND state LIKE 'idle in transaction%'"))
-                    .has_value());
+    ASSERT_EQ(psql(testServer(), QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                                "WHERE application_name = '%1' AND state LIKE 'idle in transaction%'")
+                                     .arg(name)),
+              QStringLiteral("1"));
     EXPECT_FALSE(a.Close()) << "a commit that never happened is not a success";
     EXPECT_TRUE(a.ErrorHint().contains(QStringLiteral("Riprovare"))) << a.ErrorHint().toStdString();
     EXPECT_EQ(all("Contatti.pro"), std::vector<Record>{record("uno")});

@@ -10,7 +10,6 @@
 #include "core/storage/textfield.h"
 #include "ui/cards/cardbinding.h"
 #include "ui/cards/cardscreen.h"
-#include "ui/clients/Clienti.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/messageservice.h"
 #include "ui/common/workareas.h"
