@@ -2,6 +2,7 @@
 // same run: the call search with two filters and with all ten, the client search with every box empty
 // (all 20,000 clients listed and sorted), and 200,000 lines handed to the result list until it is painted.
 #include "benchdata.h"
+#include "callboxes.h"
 #include "core/records/records.h"
 #include "core/search/searchrules.h"
 #include "ui/common/conventions.h"
@@ -15,26 +16,6 @@ namespace {
 
 const SearchRules& calls() {
     return searchRules(SearchArchive::Chiamate);
-}
-
-// Box texts taken from card `card` of the register: for each filtered field a piece from the middle of
-// its text, in another case, so that each box is a real substring search.
-QStringList boxesFrom(std::int64_t card, const QStringList& boxNames) {
-    TRecChiamata rec;
-    if (!readCard(bench::dataFile(kChiamateFile), sizeof rec, card, &rec))
-        std::abort();
-    QStringList texts;
-    for (const SearchFilter& f : calls().filters) {
-        if (!boxNames.isEmpty() && !boxNames.contains(QLatin1String(f.box))) {
-            texts << QString();
-            continue;
-        }
-        const QString text = GetText(
-            &rec, kChiamataFields[static_cast<std::size_t>(fieldIndex(kChiamataFields, QString::fromLatin1(f.field)))]);
-        const qsizetype length = std::min<qsizetype>(text.size(), 6);
-        texts << text.mid((text.size() - length) / 2, length).toUpper();
-    }
-    return texts;
 }
 
 void runSearch(benchmark::State& state, const SearchRules& rules, const QString& file, const QStringList& boxes) {
@@ -56,13 +37,13 @@ void BM_ScanCallsReadOnly(benchmark::State& state) {
 BENCHMARK(BM_ScanCallsReadOnly)->Unit(benchmark::kMillisecond);
 
 void BM_SearchCallsTwoFilters(benchmark::State& state) {
-    const QStringList boxes = boxesFrom(1000, {QStringLiteral("txtOggetto"), QStringLiteral("txtOperatore")});
+    const QStringList boxes = bench::callBoxesFrom(1000, {QStringLiteral("txtOggetto"), QStringLiteral("txtOperatore")});
     runSearch(state, calls(), kChiamateFile, boxes);
 }
 BENCHMARK(BM_SearchCallsTwoFilters)->Unit(benchmark::kMillisecond);
 
 void BM_SearchCallsAllFilters(benchmark::State& state) {
-    runSearch(state, calls(), kChiamateFile, boxesFrom(1000, {}));
+    runSearch(state, calls(), kChiamateFile, bench::callBoxesFrom(1000, {}));
 }
 BENCHMARK(BM_SearchCallsAllFilters)->Unit(benchmark::kMillisecond);
 

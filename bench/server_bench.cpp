@@ -4,6 +4,7 @@
 // libpq on the same server, the least a save on that server can cost.
 // The server: OMBRISA_TEST_SERVER (scripts/test.sh starts a private one) or OMBRISA_BENCH_SERVER.
 #include "benchdata.h"
+#include "callboxes.h"
 #include "core/records/records.h"
 #include "core/search/searchrules.h"
 #include "core/storage/archive.h"
@@ -71,23 +72,8 @@ const OnServer& onServer() {
 }
 
 QStringList twoFilters() {
-    // The same two boxes as the search benchmark: a piece of card 1,000's subject and operator.
-    TRecChiamata rec;
-    if (!readCard(bench::dataFile(kChiamateFile), sizeof rec, 1000, &rec))
-        std::abort();
-    QStringList texts;
-    for (const SearchFilter& f : searchRules(SearchArchive::Chiamate).filters) {
-        const QString box = QString::fromLatin1(f.box);
-        if (box != QLatin1String("txtOggetto") && box != QLatin1String("txtOperatore")) {
-            texts << QString();
-            continue;
-        }
-        const QString text = GetText(
-            &rec, kChiamataFields[static_cast<std::size_t>(fieldIndex(kChiamataFields, QString::fromLatin1(f.field)))]);
-        const qsizetype length = std::min<qsizetype>(text.size(), 6);
-        texts << text.mid((text.size() - length) / 2, length).toUpper();
-    }
-    return texts;
+    // The same two boxes as the search benchmark.
+    return bench::callBoxesFrom(1000, {QStringLiteral("txtOggetto"), QStringLiteral("txtOperatore")});
 }
 
 void search(benchmark::State& state, const QString& path, const QStringList& boxes) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace ombrisa {
@@ -19,6 +21,21 @@ struct ArchiveChange {
     const void* loaded = nullptr; // the bytes read earlier, or nullptr for no check
     const void* record = nullptr; // recordSize bytes to write
 };
+
+// What the checks of a multi-record operation came to, made in order before anything is written: a
+// change whose check names a card beyond the archive, or whose record no longer holds the bytes loaded
+// (`stillHolds`, when the home compares them here), stops with ChangedMeanwhile and its index in
+// `changed`; a change without a record or with an index outside the archive (counting the appends
+// before it) stops with Failed and the reason in `invalid`; `stillHolds` answering nothing (the record
+// could not be read) stops with Failed and `readFailed`.
+struct ChangeCheck {
+    ArchiveUpdate result = ArchiveUpdate::Written;
+    std::size_t changed = 0;
+    QString invalid;
+    bool readFailed = false;
+};
+ChangeCheck checkArchiveChanges(const std::vector<ArchiveChange>& changes, std::int64_t count,
+                                const std::function<std::optional<bool>(const ArchiveChange&)>& stillHolds = {});
 
 // One home's implementation of one archive operation: open with its lock, work, close. The contract of
 // every function is the one Archive documents; the data folder's implementation is TRecordFile.

@@ -371,34 +371,24 @@ TRecordFile::UpdateResult TRecordFile::WriteRecords(const std::vector<Change>& c
         return UpdateResult::Failed;
     }
     std::vector<std::uint8_t> now(recordSize_);
-    std::int64_t count = count_; // with the records appended by the changes before this one
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const Change& c = changes[i];
-        if (c.record != nullptr && c.loaded != nullptr && c.index >= count_) {
-            if (changed)
-                *changed = i;
-            return UpdateResult::ChangedMeanwhile; // the record is no longer there
-        }
-        if (c.record == nullptr || c.index < kAppend || c.index >= count) {
-            fail(QStringLiteral("modifica %1 non valida (scheda %2 di %3)").arg(i).arg(c.index).arg(count), 0);
-            return UpdateResult::Failed;
-        }
-        if (c.index == kAppend)
-            ++count;
-        if (c.index == kAppend || c.loaded == nullptr)
-            continue;
+    int readError = 0;
+    const ChangeCheck check = checkArchiveChanges(changes, count_, [&](const Change& c) -> std::optional<bool> {
         std::size_t got = 0;
         if (!preadAll(fd_, now.data(), recordSize_, c.index * static_cast<std::int64_t>(recordSize_), got) ||
             got != recordSize_) {
-            fail(QStringLiteral("errore di lettura"), got == recordSize_ ? errno : 0);
-            return UpdateResult::Failed;
+            readError = got == recordSize_ ? errno : 0;
+            return std::nullopt;
         }
-        if (std::memcmp(now.data(), c.loaded, recordSize_) != 0) {
-            if (changed)
-                *changed = i;
-            return UpdateResult::ChangedMeanwhile;
-        }
-    }
+        return std::memcmp(now.data(), c.loaded, recordSize_) == 0;
+    });
+    if (check.result == UpdateResult::ChangedMeanwhile && changed)
+        *changed = check.changed;
+    if (check.readFailed)
+        fail(QStringLiteral("errore di lettura"), readError);
+    else if (!check.invalid.isEmpty())
+        fail(check.invalid, 0);
+    if (check.result != UpdateResult::Written)
+        return check.result;
     const auto firstAppend =
         std::find_if(changes.begin(), changes.end(), [](const Change& c) { return c.index == kAppend; });
     const auto appends = std::count_if(changes.begin(), changes.end(), [](const Change& c) { return c.index == kAppend; });

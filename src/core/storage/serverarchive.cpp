@@ -418,21 +418,14 @@ ArchiveUpdate ServerArchive::WriteRecords(const std::vector<ArchiveChange>& chan
         fail(QStringLiteral("archivio aperto in sola lettura"));
         return ArchiveUpdate::Failed;
     }
-    std::int64_t count = count_; // with the records appended by the changes before this one
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const ArchiveChange& c = changes[i];
-        if (c.record != nullptr && c.loaded != nullptr && c.index >= count_) {
-            if (changed)
-                *changed = i;
-            return ArchiveUpdate::ChangedMeanwhile; // the record is no longer there
-        }
-        if (c.record == nullptr || c.index < kAppendRecord || c.index >= count) {
-            fail(QStringLiteral("modifica %1 non valida (scheda %2 di %3)").arg(i).arg(c.index).arg(count));
-            return ArchiveUpdate::Failed;
-        }
-        if (c.index == kAppendRecord)
-            ++count;
-    }
+    // The indices are checked here; the bytes loaded, by each UPDATE below.
+    const ChangeCheck check = checkArchiveChanges(changes, count_);
+    if (check.result == ArchiveUpdate::ChangedMeanwhile && changed)
+        *changed = check.changed;
+    if (!check.invalid.isEmpty())
+        fail(check.invalid);
+    if (check.result != ArchiveUpdate::Written)
+        return check.result;
     // The checks and the writes go in order inside a savepoint: a check that fails takes back the writes
     // made before it, so nothing is written.
     if (!db_->run("SAVEPOINT modifiche")) {

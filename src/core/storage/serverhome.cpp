@@ -40,6 +40,21 @@ const char* const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS ombrisa_records_change ON ombrisa_records (archive, change)",
 };
 
+// A statement's parameters as libpq takes them.
+struct ParamArrays {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    explicit ParamArrays(const std::vector<ServerConnection::Param>& params) {
+        for (const ServerConnection::Param& p : params) {
+            values.push_back(p.value.constData());
+            lengths.push_back(static_cast<int>(p.value.size()));
+            formats.push_back(p.binary ? 1 : 0);
+        }
+    }
+    int count() const { return static_cast<int>(values.size()); }
+};
+
 // Serialises the creation of the schema between workstations that meet a new database together.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7346211)";
 
@@ -145,16 +160,9 @@ bool ServerConnection::broken() const {
 }
 
 ServerConnection::Result ServerConnection::exec(const char* sql, const std::vector<Param>& params, bool binaryResult) {
-    std::vector<const char*> values;
-    std::vector<int> lengths;
-    std::vector<int> formats;
-    for (const Param& p : params) {
-        values.push_back(p.value.constData());
-        lengths.push_back(static_cast<int>(p.value.size()));
-        formats.push_back(p.binary ? 1 : 0);
-    }
-    Result r(PQexecParams(conn_, sql, static_cast<int>(params.size()), nullptr, values.data(), lengths.data(),
-                          formats.data(), binaryResult ? 1 : 0));
+    const ParamArrays arrays(params);
+    Result r(PQexecParams(conn_, sql, arrays.count(), nullptr, arrays.values.data(), arrays.lengths.data(),
+                          arrays.formats.data(), binaryResult ? 1 : 0));
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         error_.clear();
@@ -205,16 +213,9 @@ std::optional<std::vector<ServerConnection::Result>> ServerConnection::script(co
 
 bool ServerConnection::stream(const char* sql, const std::vector<Param>& params,
                               const std::function<bool(pg_result* row)>& row) {
-    std::vector<const char*> values;
-    std::vector<int> lengths;
-    std::vector<int> formats;
-    for (const Param& p : params) {
-        values.push_back(p.value.constData());
-        lengths.push_back(static_cast<int>(p.value.size()));
-        formats.push_back(p.binary ? 1 : 0);
-    }
-    if (!PQsendQueryParams(conn_, sql, static_cast<int>(params.size()), nullptr, values.data(), lengths.data(),
-                           formats.data(), 1) ||
+    const ParamArrays arrays(params);
+    if (!PQsendQueryParams(conn_, sql, arrays.count(), nullptr, arrays.values.data(), arrays.lengths.data(),
+                           arrays.formats.data(), 1) ||
         !PQsetSingleRowMode(conn_)) {
         noteFailure(nullptr);
         while (pg_result* rest = PQgetResult(conn_))
