@@ -5,6 +5,7 @@
 #include "core/storage/archivereader.h"
 #include "core/storage/serverhome.h"
 #include "process.h"
+#include "testsupport/testserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,34 +26,9 @@
 namespace {
 
 using namespace ombrisa;
+using namespace ombrisa::test;
 
 enum class Home { Folder, Server };
-
-QString testServer() {
-    return qEnvironmentVariable("OMBRISA_TEST_SERVER");
-}
-
-// Runs `sql` on the test server with psql; its standard output, or nothing when it failed.
-std::optional<QString> psql(const QString& connection, const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-tA"),
-                                     QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), connection,
-                                     QStringLiteral("-c"), sql});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "psql: " << sql.toStdString() << ": " << p.readAllStandardError().toStdString();
-        return std::nullopt;
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// A server connection whose tables live in a schema of their own, so that every test starts empty.
-QString freshSchema(const QString& server) {
-    const QString schema = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128);
-    if (!psql(server, QStringLiteral("CREATE SCHEMA %1").arg(schema)).has_value())
-        return {};
-    return server + (server.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) +
-           QStringLiteral("options=-csearch_path%3D") + schema;
-}
 
 class ArchiveHomes : public ::testing::TestWithParam<Home> {
 protected:
@@ -60,13 +36,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         folder = dir.path();
         if (GetParam() == Home::Server) {
-            const QString server = testServer();
-            if (server.isEmpty()) {
-                if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                    FAIL() << "OMBRISA_TEST_SERVER is not set: scripts/test.sh starts the test server";
-                GTEST_SKIP() << "no test server (OMBRISA_TEST_SERVER)";
-            }
-            connection = freshSchema(server);
+            OMBRISA_NEED_TEST_SERVER();
+            connection = freshSchema(testServer());
             ASSERT_FALSE(connection.isEmpty());
             useServerHome(folder, connection);
         }

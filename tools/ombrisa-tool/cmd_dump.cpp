@@ -50,7 +50,7 @@ void appendJsonString(QByteArray& out, const QString& text) {
 } // namespace
 
 int dump(const QStringList& args) {
-    Options o = Options::parse(args, {QStringLiteral("dir")}, {});
+    Options o = Options::parse(args, {QStringLiteral("dir"), kServerOption}, {});
     if (!o.error.isEmpty())
         return usageError(o.error);
     if (o.words.isEmpty())
@@ -69,7 +69,7 @@ int dump(const QStringList& args) {
     const QString agentCode = perAgent ? o.words[1].trimmed().toUpper() : QString();
     if (perAgent && !ombrisa::isWorkRegisterCode(agentCode))
         return usageError(QStringLiteral("codice fiscale \"%1\" non ammesso: solo lettere e cifre").arg(o.words[1]));
-    if (const QString e = useDataFolder(o); !e.isEmpty())
+    if (const QString e = useDataFolderOrServer(o); !e.isEmpty())
         return usageError(e);
 
     const QString path =

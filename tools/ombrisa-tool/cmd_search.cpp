@@ -5,8 +5,8 @@
 
 #include "core/search/searchrules.h"
 #include "core/storage/appfolder.h"
+#include "core/storage/archive.h"
 
-#include <QFileInfo>
 
 #include <cstdio>
 
@@ -14,7 +14,7 @@ namespace tool {
 
 int search(const QStringList& args) {
     // --box may come many times, each a box and its text.
-    Options o = Options::parse(args, {QStringLiteral("dir"), QStringLiteral("box")}, {});
+    Options o = Options::parse(args, {QStringLiteral("dir"), kServerOption, QStringLiteral("box")}, {});
     if (o.missingValue == QLatin1String("box"))
         return usageError(QStringLiteral("manca il valore di --box (--box txtNOME=TESTO)"));
     if (!o.error.isEmpty())
@@ -46,12 +46,12 @@ int search(const QStringList& args) {
         given[index] = true;
         texts[index] = text;
     }
-    if (const QString e = useDataFolder(o); !e.isEmpty())
+    if (const QString e = useDataFolderOrServer(o); !e.isEmpty())
         return usageError(e);
 
     const QString path = ombrisa::appPath(QLatin1String(rules->archive->fileName));
     ombrisa::CardListing listing;
-    if (QFileInfo::exists(path)) { // a missing archive is an empty one; searching it creates nothing
+    if (ombrisa::Archive::Present(path)) { // a missing archive is an empty one; searching it creates nothing
         listing = ombrisa::searchArchive(*rules, path, texts);
         if (!listing.ok)
             return usageError(listing.error);

@@ -22,6 +22,7 @@ int backup(const QStringList& args);
 int restore(const QStringList& args);
 int stats(const QStringList& args);
 int chi(const QStringList& args);
+int migrate(const QStringList& args);
 
 // Prints "ombrisa-tool: <message>" on stderr and returns 2.
 int usageError(const QString& message);

@@ -19,10 +19,11 @@ const CommandHelp kHelp[] = {
      "  --seed S   lo stesso seme dà gli stessi archivi\n"
      "  --force    sostituisce gli archivi esistenti (solo quando i nuovi sono completi)\n"},
     {"dump",
-     "Uso: ombrisa-tool dump clienti|chiamate|dipendenti|lavori [CF] --dir D\n"
+     "Uso: ombrisa-tool dump clienti|chiamate|dipendenti|lavori [CF] --dir D|--server URL\n"
      "\n"
      "Stampa ogni scheda dell'archivio come un oggetto JSON per riga; per i lavori, CF sceglie il dipendente.\n"
-     "Basta il permesso di lettura: funziona anche su una copia o una cartella di sola lettura.\n"},
+     "Basta il permesso di lettura: funziona anche su una copia o una cartella di sola lettura.\n"
+     "  --server URL   legge gli archivi dal server (indirizzo libpq o service=NOME) invece che da D\n"},
     {"verify",
      "Uso: ombrisa-tool verify --dir D\n"
      "\n"
@@ -39,10 +40,11 @@ const CommandHelp kHelp[] = {
      "Stampa il riepilogo delle ore del dipendente con codice fiscale CF nel periodo indicato (estremi\n"
      "compresi): le righe dell'elenco e i tre totali. Esce con 1 se qualche lavoro ha dati illeggibili.\n"},
     {"search",
-     "Uso: ombrisa-tool search clienti|chiamate|dipendenti --dir D [--box txtNOME=TESTO]...\n"
+     "Uso: ombrisa-tool search clienti|chiamate|dipendenti --dir D|--server URL [--box txtNOME=TESTO]...\n"
      "\n"
      "Stampa le righe che la schermata di ricerca elenca per le caselle indicate (nome della casella e\n"
-     "testo, quante se ne vuole), nello stesso ordine, e poi il numero delle righe trovate.\n"},
+     "testo, quante se ne vuole), nello stesso ordine, e poi il numero delle righe trovate.\n"
+     "  --server URL   legge gli archivi dal server (indirizzo libpq o service=NOME) invece che da D\n"},
     {"export",
      "Uso: ombrisa-tool export chiamate|clienti|oggi|storico CF --dir D [--out FILE] [--today gg/mm/aaaa]\n"
      "\n"
@@ -74,6 +76,17 @@ const CommandHelp kHelp[] = {
      "Si confrontano solo le cifre: spazi, punti, trattini, barre e il prefisso +39 o 0039 non contano.\n"
      "Esce con 0 se trova qualcuno, con 1 se nessuno, con 2 se l'archivio non si legge o NUMERO non è un\n"
      "numero di telefono.\n"},
+    {"migrate",
+     "Uso: ombrisa-tool migrate --dir D --to URL\n"
+     "     ombrisa-tool migrate --from URL --dir D\n"
+     "\n"
+     "Sposta i dati dell'ufficio tra la cartella dei dati e un server di database (indirizzo libpq o\n"
+     "service=NOME): gli archivi con le stesse schede e gli stessi numeri, le foto, i documenti allegati,\n"
+     "il file delle password e il registro privacy. Tutto o niente.\n"
+     "  --to URL     dalla cartella D al server, che non deve contenere ancora archivi né file\n"
+     "  --from URL   dal server alla cartella D, che deve essere vuota o non esistere\n"
+     "Il progresso va sullo standard error. Esce con 2 se la migrazione è rifiutata o non riesce: allora\n"
+     "non è stato scritto niente.\n"},
     {"duplicates",
      "Uso: ombrisa-tool duplicates clienti --dir D\n"
      "\n"

@@ -15,11 +15,11 @@ namespace {
 const char kUsage[] =
     "Uso:\n"
     "  ombrisa-tool generate --dir D [--clients N] [--calls M] [--agents K] [--works W] [--seed S] [--force]\n"
-    "  ombrisa-tool dump clienti|chiamate|dipendenti|lavori [CF] --dir D\n"
+    "  ombrisa-tool dump clienti|chiamate|dipendenti|lavori [CF] --dir D|--server URL\n"
     "  ombrisa-tool verify --dir D\n"
     "  ombrisa-tool check cf|piva|iban|carta VALORE\n"
     "  ombrisa-tool hours --dir D --cf CF --from gg/mm/aaaa --to gg/mm/aaaa\n"
-    "  ombrisa-tool search clienti|chiamate|dipendenti --dir D [--box txtNOME=TESTO]...\n"
+    "  ombrisa-tool search clienti|chiamate|dipendenti --dir D|--server URL [--box txtNOME=TESTO]...\n"
     "  ombrisa-tool export chiamate|clienti|oggi|storico CF --dir D [--out FILE] [--today gg/mm/aaaa]\n"
     "  ombrisa-tool import clienti|chiamate FILE --dir D [--map \"Intestazione=txtCampo\"]... [--sep ';']\n"
     "               [--encoding utf-8|cp1252] [--duplicates skip|import] [--dry-run] [--report FILE]\n"
@@ -32,7 +32,9 @@ const char kUsage[] =
     "  ombrisa-tool backup --verify FILE.tar.zst\n"
     "  ombrisa-tool restore FILE.tar.zst --dir D [--nuova-cartella]\n"
     "  ombrisa-tool stats --dir D [--from gg/mm/aaaa] [--to gg/mm/aaaa] [--csv]\n"
-    "  ombrisa-tool chi NUMERO --dir D\n";
+    "  ombrisa-tool chi NUMERO --dir D\n"
+    "  ombrisa-tool migrate --dir D --to URL\n"
+    "  ombrisa-tool migrate --from URL --dir D\n";
 
 struct Command {
     const char* name;
@@ -47,6 +49,7 @@ const Command kCommands[] = {
     {"backup", tool::backup},       {"restore", tool::restore},
     {"stats", tool::stats},
     {"chi", tool::chi},
+    {"migrate", tool::migrate},
 };
 
 void quietPlatformRemarks(QtMsgType type, const QMessageLogContext& context, const QString& message) {

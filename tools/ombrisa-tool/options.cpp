@@ -5,6 +5,7 @@
 #include "core/storage/appfolder.h"
 #include "core/storage/datafolder.h"
 #include "core/storage/folderswitch.h"
+#include "core/storage/serverhome.h"
 #include "core/storage/sharedfolder.h"
 #include "core/storage/syserror.h"
 
@@ -12,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cerrno>
@@ -273,6 +275,25 @@ QString unseenLocksRefusal(const Options& options, const QString& what, const To
     return QStringLiteral("%1: %2. Chiudere il programma su quella postazione e riprovare, oppure ripetere il comando "
                           "con --forza")
         .arg(what, said.join(QStringLiteral("; ")));
+}
+
+QString useDataFolderOrServer(const Options& options) {
+    if (!options.values.contains(kServerOption))
+        return useDataFolder(options);
+    if (options.values.contains(QStringLiteral("dir")))
+        return QStringLiteral("--server e --dir non vanno insieme: gli archivi sono in un posto solo");
+    const QString server = options.values.value(kServerOption);
+    if (server.isEmpty())
+        return QStringLiteral("--server vuole l'indirizzo del server");
+    if (QString e = ombrisa::checkServer(server); !e.isEmpty())
+        return e.simplified();
+    // The run's own folder: the local copies of the archives read live there and go with it.
+    static QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ombrisa-tool-server-XXXXXX"));
+    if (!work.isValid())
+        return QStringLiteral("impossibile creare una cartella di lavoro temporanea: %1").arg(work.errorString());
+    ombrisa::useServerHome(work.path(), server);
+    ombrisa::setAppFolderOverride(work.path());
+    return {};
 }
 
 QString useFolder(const Options& options) {

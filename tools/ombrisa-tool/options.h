@@ -52,6 +52,14 @@ QString useDataFolder(const Options& options);
 // "la cartella D non contiene i dati del programma …": what a command says of such a folder.
 QString noProgramDataMessage(const QString& dir);
 
+// The option that names a database server holding the office's archives instead of --dir.
+inline const QString kServerOption = QStringLiteral("server");
+// For a command that reads archives: with --server URL (and no --dir), ties a private working folder of
+// this run to that server (serverhome.h) and points the program's folder at it, so the same code reads the
+// archives from the server; the server is reached first, and one that cannot be is the error. Otherwise
+// useDataFolder. An error text, empty when all is well.
+QString useDataFolderOrServer(const Options& options);
+
 // What a command that may create the data folder accepts with --nuova-cartella: a folder that does not
 // exist yet (it is made) or one with nothing in it. Without the option, or for a folder that holds other
 // files but none of the program's, useDataFolder's refusal. Points the program's folder at it; an error

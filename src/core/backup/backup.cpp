@@ -2,6 +2,7 @@
 
 #include "core/dates/clock.h"
 #include "core/records/archivepaths.h"
+#include "core/records/officefiles.h"
 #include "core/records/carddates.h"
 #include "core/records/records.h"
 #include "core/storage/folderswitch.h"
@@ -104,25 +105,13 @@ QString writeFailure(archive* a, const QString& target) {
                                                           : QString::fromLocal8Bit(archive_error_string(a)));
 }
 
-std::size_t recordSizeOf(const QString& name) {
-    if (name == kClientiFile)
-        return kClienteArchive.recordSize;
-    if (name == kChiamateFile)
-        return kChiamataArchive.recordSize;
-    if (name == kDipendentiFile)
-        return kDipendenteArchive.recordSize;
-    if (name == kClientDatesFile)
-        return kCardDatesRecordSize;
-    return kLavoroArchive.recordSize;
-}
-
 // The files of a data folder that a backup holds, archives first.
 QList<Item> collect(const QString& folder) {
     QList<Item> items;
     const QDir dir(folder);
     for (const QString& name : {kClientiFile, kChiamateFile, kDipendentiFile, kClientDatesFile})
         if (Archive::Present(dir.filePath(name)))
-            items.push_back({name, recordSizeOf(name)});
+            items.push_back({name, officeArchiveRecordSize(name)});
     for (const QString& name : QDir(dir.filePath(kLavoriFolder))
                                    .entryList({QStringLiteral("Lavori_Dipendente_CF_*.pro")}, QDir::Files, QDir::Name))
         items.push_back({kLavoriFolder + QLatin1Char('/') + name, kLavoroArchive.recordSize});

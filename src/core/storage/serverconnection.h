@@ -45,6 +45,9 @@ public:
     // Runs one statement and hands its rows one at a time as they arrive (binary results), without
     // holding the whole result in memory; false on failure or when `row` returned false.
     bool stream(const char* sql, const std::vector<Param>& params, const std::function<bool(pg_result* row)>& row);
+    // Runs a COPY ... FROM STDIN: `produce` hands the data to `send` (any number of calls, false when the
+    // server refused it) and returns false to abandon the copy; false on failure or abandon.
+    bool copyIn(const char* sql, const std::function<bool(const std::function<bool(const QByteArray&)>& send)>& produce);
     // `text` as an SQL string literal, quoted and escaped for this connection.
     QByteArray literal(const QString& text) const;
     QString lastError() const { return error_; }

@@ -38,6 +38,9 @@ const char* const kSchema[] = {
     " archive integer NOT NULL REFERENCES ombrisa_archives (id), card bigint NOT NULL,"
     " bytes bytea NOT NULL, change bigint NOT NULL, PRIMARY KEY (archive, card))",
     "CREATE INDEX IF NOT EXISTS ombrisa_records_change ON ombrisa_records (archive, change)",
+    // The office's other files (photos, attachments, the password file…) by their path relative to the
+    // data folder, for a migration between the folder and the server (servermigration.h).
+    "CREATE TABLE IF NOT EXISTS ombrisa_files (name text PRIMARY KEY, bytes bytea NOT NULL)",
 };
 
 // A statement's parameters as libpq takes them.
@@ -244,6 +247,45 @@ bool ServerConnection::stream(const char* sql, const std::vector<Param>& params,
         state_.clear();
     }
     return ok && wanted;
+}
+
+bool ServerConnection::copyIn(const char* sql,
+                              const std::function<bool(const std::function<bool(const QByteArray&)>& send)>& produce) {
+    Result start(PQexec(conn_, sql));
+    if (!start || PQresultStatus(start.get()) != PGRES_COPY_IN) {
+        noteFailure(start.get());
+        while (pg_result* rest = PQgetResult(conn_))
+            PQclear(rest);
+        return false;
+    }
+    bool sent = true;
+    const bool produced = produce([&](const QByteArray& data) {
+        if (sent && PQputCopyData(conn_, data.constData(), static_cast<int>(data.size())) != 1)
+            sent = false;
+        return sent;
+    });
+    PQputCopyEnd(conn_, produced && sent ? nullptr : "copia interrotta");
+    bool ok = produced && sent;
+    bool noted = false;
+    while (pg_result* raw = PQgetResult(conn_)) {
+        Result r(raw);
+        if (PQresultStatus(raw) != PGRES_COMMAND_OK && !noted) {
+            noteFailure(raw);
+            noted = true;
+            ok = false;
+        }
+    }
+    if (ok && broken()) {
+        noteFailure(nullptr);
+        ok = false;
+    }
+    if (ok) {
+        error_.clear();
+        state_.clear();
+    } else if (!noted) {
+        noteFailure(nullptr);
+    }
+    return ok;
 }
 
 QByteArray ServerConnection::literal(const QString& text) const {
