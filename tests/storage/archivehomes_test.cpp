@@ -496,6 +496,25 @@ TEST_P(ServerHome, ANewerSchemaIsRefusedWithItsMessage) {
                                       "(schema 2, il programma conosce lo schema 1): aggiornare il programma."));
 }
 
+TEST_P(ServerHome, AConnectionWhoseSetupTheServerRefusesIsAFailedConnectionInItsWords) {
+    // A user of the server with no rights on the schema: the connection is made, its setup refused.
+    ASSERT_TRUE(psql(testServer(), QStringLiteral("DO $$ BEGIN CREATE ROLE ombrisa_ospite LOGIN; "
+                                                  "EXCEPTION WHEN duplicate_object THEN NULL; END $$"))
+                    .has_value());
+    QString guest = connection;
+    ASSERT_TRUE(guest.contains(QStringLiteral("user=ombrisa&")));
+    guest.replace(QStringLiteral("user=ombrisa&"), QStringLiteral("user=ombrisa_ospite&"));
+    QString message;
+    std::thread([&] { message = checkServer(guest); }).join();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossibile collegarsi al server degli archivi: "))) << message.toStdString();
+    leaveServerHome(folder);
+    useServerHome(folder, guest);
+    Archive a;
+    EXPECT_FALSE(a.OpenOrCreate(path("Contatti.pro"), kSize));
+    EXPECT_TRUE(a.ErrorHint().startsWith(QStringLiteral("Impossibile collegarsi al server degli archivi: ")))
+        << a.ErrorHint().toStdString() << " / " << a.ErrorString().toStdString();
+}
+
 TEST_P(ServerHome, AWorkstationsLocalCopyFollowsWhatAnotherOneWrites) {
     // A second workstation: a home folder of its own on the same server.
     QTemporaryDir other;
