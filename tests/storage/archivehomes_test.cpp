@@ -21,10 +21,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <random>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -360,7 +360,8 @@ TEST_P(ArchiveHomes, ConflictingSavesThroughTheLostUpdateCheckLoseNoUpdate) {
         const QString out = path(QStringLiteral("uscita%1.txt").arg(p).toUtf8().constData());
         const int fd = outputFile(out);
         ASSERT_GE(fd, 0);
-        children.push_back(startProgram(kHelper, {QStringLiteral("increment"), file, QString::number(kSaves), QString::number(p)}, fd));
+        children.push_back(startProgram(
+            kHelper, {QStringLiteral("increment"), file, QString::number(kSaves), QString::number(p)}, fd));
         ::close(fd);
         ASSERT_GT(children.back(), 0);
     }
@@ -369,8 +370,10 @@ TEST_P(ArchiveHomes, ConflictingSavesThroughTheLostUpdateCheckLoseNoUpdate) {
     long conflicts = 0;
     for (int p = 0; p < kProcesses; ++p) {
         SCOPED_TRACE(p);
-        EXPECT_EQ(waitProgramFor(children[static_cast<std::size_t>(p)], 600), std::optional<int>(0)) << "ended, and well";
-        const QStringList said = readText(path(QStringLiteral("uscita%1.txt").arg(p).toUtf8().constData())).split(QLatin1Char(' '));
+        EXPECT_EQ(waitProgramFor(children[static_cast<std::size_t>(p)], 600), std::optional<int>(0))
+            << "ended, and well";
+        const QStringList said =
+            readText(path(QStringLiteral("uscita%1.txt").arg(p).toUtf8().constData())).split(QLatin1Char(' '));
         ASSERT_EQ(said.size(), 2);
         saves += said[0].toLong();
         conflicts += said[1].trimmed().toLong();
@@ -506,7 +509,8 @@ TEST_P(ServerHome, AConnectionWhoseSetupTheServerRefusesIsAFailedConnectionInIts
     guest.replace(QStringLiteral("user=ombrisa&"), QStringLiteral("user=ombrisa_ospite&"));
     QString message;
     std::thread([&] { message = checkServer(guest); }).join();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossibile collegarsi al server degli archivi: "))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossibile collegarsi al server degli archivi: ")))
+        << message.toStdString();
     leaveServerHome(folder);
     useServerHome(folder, guest);
     Archive a;
@@ -561,44 +565,62 @@ TEST_P(ServerHome, AWorkstationsLocalCopyFollowsWhatAnotherOneWrites) {
 
 // The server restarted (a fast shutdown ends every connection) while processes append: every append
 // Close() acknowledged is there once, every other one was answered with a failure that says what happened,
-// nobody hangs, and appends go through again once the server is back. The server is left running.
+// nobody hangs, and appends go through again once the server is back.
 TEST_P(ServerHome, AServerRestartedDuringAppendsKeepsEveryAcknowledgedAppendAndAppendsResume) {
-    const QString cluster = qEnvironmentVariable("OMBRISA_TEST_CLUSTER");
-    if (cluster.isEmpty())
-        GTEST_SKIP() << "no test cluster to restart (OMBRISA_TEST_CLUSTER)";
+    // The restart ends every connection to its server, so this test restarts a server of its own, made
+    // with the script that made the test server (whose folder OMBRISA_TEST_CLUSTER names): the tests that
+    // ctest runs beside it keep theirs.
+    if (qEnvironmentVariable("OMBRISA_TEST_CLUSTER").isEmpty())
+        GTEST_SKIP() << "no test cluster (OMBRISA_TEST_CLUSTER): no server of its own can be made here";
     // The repository's scripts folder, beside the tests' folder.
     const QString script = QDir::cleanPath(QStringLiteral(OMBRISA_TEST_DATA "/../../scripts/pgcluster.sh"));
     ASSERT_TRUE(QFileInfo::exists(script));
+    QProcess start;
+    start.start(QStringLiteral("bash"), {script, QStringLiteral("start")});
+    ASSERT_TRUE(start.waitForFinished(120000) && start.exitStatus() == QProcess::NormalExit && start.exitCode() == 0)
+        << start.readAllStandardError().toStdString();
+    QString cluster;
+    QString server;
+    for (const QString& line : QString::fromUtf8(start.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^export (OMBRISA_TEST_\\w+)='(.*)'$")).match(line);
+        if (m.hasMatch())
+            (m.captured(1) == QLatin1String("OMBRISA_TEST_CLUSTER") ? cluster : server) = m.captured(2);
+    }
+    // Whatever happens below, the helpers end and the server of this test is stopped and removed.
+    struct Cleanup {
+        std::vector<pid_t> children;
+        QString stopServer;
+        ~Cleanup() {
+            for (const pid_t pid : children)
+                if (pid > 0 && ::kill(pid, SIGKILL) == 0)
+                    waitProgram(pid);
+            if (!stopServer.isEmpty())
+                runShell(stopServer);
+        }
+    } cleanup{{}, cluster.isEmpty() ? QString() : QStringLiteral("bash %1 stop %2").arg(shellQuote(script), shellQuote(cluster))};
+    ASSERT_FALSE(cluster.isEmpty() || server.isEmpty()) << "the script says where its server is";
     const QString restart = QStringLiteral("bash %1 restart %2 >&2").arg(shellQuote(script), shellQuote(cluster));
+    leaveServerHome(folder);
+    useServerHome(folder, server);
     constexpr int kProcesses = 4;
     constexpr int kAfter = 10; // appends acknowledged by each process before and after the restart
     const QString file = path("shared.pro");
     const QString stop = path("basta");
     const auto output = [&](int p) { return path(QStringLiteral("uscita%1.txt").arg(p).toUtf8().constData()); };
-    // Whatever happens below, the helpers end and the server runs again.
-    struct Cleanup {
-        std::vector<pid_t> children;
-        QString restart;
-        bool serverDown = true;
-        ~Cleanup() {
-            for (const pid_t pid : children)
-                if (pid > 0 && ::kill(pid, SIGKILL) == 0)
-                    waitProgram(pid);
-            if (serverDown)
-                runShell(restart);
-        }
-    } cleanup{{}, restart};
-    qputenv("OMBRISA_HELPER_SERVER", connection.toUtf8());
+    qputenv("OMBRISA_HELPER_SERVER", server.toUtf8());
     for (int p = 0; p < kProcesses; ++p) {
         const int fd = outputFile(output(p));
         ASSERT_GE(fd, 0);
-        cleanup.children.push_back(startProgram(kHelper, {QStringLiteral("appendack"), file, QString::number(p), stop}, fd));
+        cleanup.children.push_back(
+            startProgram(kHelper, {QStringLiteral("appendack"), file, QString::number(p), stop}, fd));
         ::close(fd);
         ASSERT_GT(cleanup.children.back(), 0);
     }
     qunsetenv("OMBRISA_HELPER_SERVER");
     const auto acknowledged = [&](int p) {
-        return static_cast<int>(readText(output(p)).split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^ok "))).size());
+        return static_cast<int>(
+            readText(output(p)).split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^ok "))).size());
     };
     // Waits (at most 60 seconds) until every process has `counts[p]` acknowledged appends.
     const auto waitForAcknowledged = [&](const std::vector<int>& counts) {
@@ -613,7 +635,6 @@ TEST_P(ServerHome, AServerRestartedDuringAppendsKeepsEveryAcknowledgedAppendAndA
     };
     ASSERT_TRUE(waitForAcknowledged(std::vector<int>(kProcesses, kAfter))) << "appends before the restart";
     ASSERT_EQ(runShell(restart), 0) << "the server restarted";
-    cleanup.serverDown = false;
     std::vector<int> after;
     for (int p = 0; p < kProcesses; ++p)
         after.push_back(acknowledged(p) + kAfter);
@@ -674,7 +695,8 @@ TEST_P(ServerHome, AServerRestartedDuringAppendsKeepsEveryAcknowledgedAppendAndA
     EXPECT_EQ(seen.size(), records) << "none twice";
     int failures = 0;
     for (int p = 0; p < kProcesses; ++p) {
-        EXPECT_TRUE(ok[static_cast<std::size_t>(p)].isEmpty()) << "acknowledged but lost: " << ok[static_cast<std::size_t>(p)].size();
+        EXPECT_TRUE(ok[static_cast<std::size_t>(p)].isEmpty())
+            << "acknowledged but lost: " << ok[static_cast<std::size_t>(p)].size();
         failures += static_cast<int>(failed[static_cast<std::size_t>(p)].size());
     }
     {

@@ -9,7 +9,8 @@
 //                       dots): reads a card chosen at random, then writes it back with the counter one
 //                       higher through the lost-update check, reading again when another process changed it
 //                       meanwhile; prints "<saves> <conflicts>"
-//   churn FOLDER SEED [PAUSE_US]  until killed, pausing PAUSE_US microseconds after each operation: appends and in-place updates of client cards in FOLDER/Contatti.pro;
+//   churn FOLDER SEED [PAUSE_US]  until killed, pausing PAUSE_US microseconds after each operation: appends and
+//   in-place updates of client cards in FOLDER/Contatti.pro;
 //                       every field of a card written holds the same generation text "G<n>". Each
 //                       operation takes its generation as one above card 1's, writes one to three other
 //                       cards and perhaps appends one, and writes card 1 last: no card may ever hold a
@@ -161,7 +162,8 @@ int churn(const char* folder, unsigned seed, long pauseMicroseconds) {
         std::vector<Archive::Change> changes;
         const int updates = count <= 1 ? 0 : 1 + static_cast<int>(random() % 3);
         for (int u = 0; u < updates; ++u)
-            changes.push_back({1 + static_cast<std::int64_t>(random() % static_cast<unsigned>(count - 1)), nullptr, &card});
+            changes.push_back(
+                {1 + static_cast<std::int64_t>(random() % static_cast<unsigned>(count - 1)), nullptr, &card});
         if (count == 0 || random() % 4 == 0)
             changes.push_back({Archive::kAppend, nullptr, &card});
         if (count > 0)
@@ -224,7 +226,8 @@ int main(int argc, char** argv) {
         return abandon(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "present") == 0)
         return present(argv[2], std::atol(argv[3]));
-    std::fputs("uso: ombrisa-storage-helper append FILE N P | appendack FILE P STOP | increment FILE N P | churn FOLDER SEED [PAUSE_US] | abandon FILE | present "
+    std::fputs("uso: ombrisa-storage-helper append FILE N P | appendack FILE P STOP | increment FILE N P | churn "
+               "FOLDER SEED [PAUSE_US] | abandon FILE | present "
                "FOLDER S\n",
                stderr);
     return 2;
