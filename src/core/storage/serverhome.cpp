@@ -144,8 +144,13 @@ std::unique_ptr<ServerConnection> ServerConnection::take(const QString& connecti
         QByteArray("SET statement_timeout = ") + QByteArray::number(kServerStatementSeconds * 1000);
     if (!db->run(statementTimeout.constData()) || !db->run("SET client_min_messages = warning") ||
         !db->checkSchema()) {
+        // A statement of the setup failed (the server shutting down just after it let us in, rights refused):
+        // the server's own words go after the sentence of a failed connection, as when connecting fails.
+        // The schema's sentences are the program's and stand alone.
         if (error)
-            *error = db->error_;
+            *error = db->broken() || !db->state_.isEmpty()
+                         ? QStringLiteral("Impossibile collegarsi al server degli archivi: %1").arg(db->error_)
+                         : db->error_;
         return nullptr;
     }
     return db;
@@ -299,23 +304,27 @@ QByteArray ServerConnection::literal(const QString& text) const {
 }
 
 bool ServerConnection::checkSchema() {
+    // A failed statement's reason outlives the ROLLBACK after it (which, succeeding, would clear it and
+    // leave the failure without a word).
+    const auto failed = [this] {
+        const QString error = error_;
+        const QByteArray state = state_;
+        run("ROLLBACK");
+        error_ = error;
+        state_ = state;
+        return false;
+    };
     if (!run("BEGIN") || !run(kSchemaLock))
         return false;
     for (const char* statement : kSchema)
-        if (!run(statement)) {
-            run("ROLLBACK");
-            return false;
-        }
+        if (!run(statement))
+            return failed();
     Result version = exec("SELECT max(version) FROM ombrisa_schema");
-    if (!version) {
-        run("ROLLBACK");
-        return false;
-    }
+    if (!version)
+        return failed();
     if (PQgetisnull(version.get(), 0, 0)) {
-        if (!run("INSERT INTO ombrisa_schema (version) VALUES ($1)", {{number(kServerSchemaVersion)}})) {
-            run("ROLLBACK");
-            return false;
-        }
+        if (!run("INSERT INTO ombrisa_schema (version) VALUES ($1)", {{number(kServerSchemaVersion)}}))
+            return failed();
     } else if (const int found = QByteArray(PQgetvalue(version.get(), 0, 0)).toInt(); found > kServerSchemaVersion) {
         run("ROLLBACK");
         error_ = QStringLiteral("Gli archivi sul server sono di una versione più recente di questo programma "
