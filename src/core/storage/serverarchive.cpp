@@ -95,6 +95,7 @@ bool ServerArchive::fail(const QString& what) {
 // everything this operation wrote is gone; the archive is as it was.
 bool ServerArchive::failServer(const QString& what) {
     const bool broken = db_ && db_->broken();
+    lostConnection_ = broken;
     const QString cause = db_ ? db_->lastError() : QString();
     hint_ = serverProblemHint(db_ ? db_->sqlState() : QByteArray(), broken, name_);
     error_ = cause.isEmpty() ? QStringLiteral("%1: %2").arg(what, path_)
@@ -130,15 +131,25 @@ bool ServerArchive::OpenOrCreate(const QString& path, std::size_t recordSize, Ar
     bufferFirst_ = bufferCount_ = 0;
     if (recordSize == 0)
         return fail(QStringLiteral("dimensione del record errata"));
-    QString why;
-    db_ = ServerConnection::take(connection_, &why);
-    if (!db_) {
-        hint_ = why;
-        error_ = QStringLiteral("server non raggiungibile: %1 (%2)").arg(path_, why);
-        return false;
+    for (int attempt = 0;; ++attempt) {
+        QString why;
+        db_ = ServerConnection::take(connection_, &why);
+        if (!db_) {
+            hint_ = why;
+            error_ = QStringLiteral("server non raggiungibile: %1 (%2)").arg(path_, why);
+            return false;
+        }
+        const bool kept = db_->kept();
+        lostConnection_ = false;
+        if (access == ArchiveAccess::Write ? openWrite() : openCopy())
+            break;
+        // A connection kept from an earlier operation may have been ended by the server since (a restart,
+        // an idle timeout): nothing was done yet, so the open is tried once more on a new connection.
+        if (attempt > 0 || !kept || !lostConnection_)
+            return false;
+        error_.clear();
+        hint_.clear();
     }
-    if (!(access == ArchiveAccess::Write ? openWrite() : openCopy()))
-        return false;
     open_ = true;
     return true;
 }

@@ -76,6 +76,7 @@ private:
     std::int64_t openedCount_ = 0;
     std::int64_t position_ = 0;
     bool dirty_ = false;
+    bool lostConnection_ = false; // the last failure was the connection's end
     std::int64_t change_ = 0;    // the archive's change number: when opened, or this operation's once it writes
     int copyFd_ = -1;            // the local copy, while a read is open
     std::vector<std::uint8_t> buffer_; // read-ahead: records [bufferFirst_, bufferFirst_ + bufferCount_)

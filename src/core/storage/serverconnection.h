@@ -53,6 +53,8 @@ public:
     QString lastError() const { return error_; }
     QByteArray sqlState() const { return state_; }
     bool broken() const;
+    // The connection was kept from an earlier operation of this thread (the server may have ended it).
+    bool kept() const { return kept_; }
 
     static QByteArray number(long long n) { return QByteArray::number(n); }
 
@@ -65,6 +67,7 @@ private:
     pg_conn* conn_ = nullptr;
     QString error_;
     QByteArray state_;
+    bool kept_ = false;
 };
 
 // Where the archive at `path` lives when a server home holds it: the server, the home's folder and the

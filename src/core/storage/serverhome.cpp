@@ -121,8 +121,10 @@ std::unique_ptr<ServerConnection> ServerConnection::take(const QString& connecti
         std::unique_ptr<ServerConnection> db = std::move(idle[i]);
         idle.erase(idle.begin() + static_cast<std::ptrdiff_t>(i));
         idleFor.erase(idleFor.begin() + static_cast<std::ptrdiff_t>(i));
-        if (!db->broken())
+        if (!db->broken()) {
+            db->kept_ = true;
             return db;
+        }
     }
     // Defaults first: what the connection string says wins over them.
     const QByteArray timeout = QByteArray::number(kServerConnectSeconds);
