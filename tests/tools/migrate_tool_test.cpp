@@ -6,6 +6,7 @@
 #include "core/storage/serverhome.h"
 #include "testsupport/testserver.h"
 #include "testsupport/toolrun.h"
+#include "testsupport/workstations.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -230,6 +231,16 @@ TEST_F(ToolMigrate, RefusalsAndFailuresWriteNothing) {
         for (const QString& name : QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
             EXPECT_FALSE(name.contains(".migrazione-")) << name.toStdString();
     }
+}
+
+TEST_F(ToolMigrate, AnOfficeAtWorkOnAnotherWorkstationIsNotMoved) {
+    OtherWorkstation other(office);
+    ASSERT_TRUE(other.Register()) << other.ErrorString().toStdString();
+    ASSERT_EQ(checkServer(connection), QString()); // its tables, empty
+    const ToolRun r = runTool({"migrate", "--dir", office, "--to", connection});
+    expectRefusal(r, "Impossibile spostare i dati sul server: la cartella dei dati è in uso anche dalla postazione "
+                     "«UFFICIO-2» (utente marco, dal ");
+    EXPECT_EQ(psql(connection, "SELECT count(*) FROM ombrisa_archives").value_or("?"), "0");
 }
 
 TEST_F(ToolMigrate, AServerThatCannotBeCopiedWholeLeavesNoFolder) {

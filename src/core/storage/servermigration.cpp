@@ -2,6 +2,7 @@
 
 #include "core/storage/archive.h"
 #include "core/storage/folderswitch.h"
+#include "core/storage/presence.h"
 #include "core/storage/serverconnection.h"
 #include "core/storage/serverhome.h"
 #include "core/storage/syscalls.h"
@@ -69,6 +70,12 @@ struct Progress {
 
 bool migrateFolderToServer(const QString& folder, const QList<MigrationFile>& files, const QString& connection,
                            const MigrationProgress& progress, QString* error) {
+    // A program open on another workstation would go on saving while the archives are copied one after
+    // another: the server would get some archives from before its saves and some from after.
+    if (const std::vector<Workstation> others = Presence::Others(folder); !others.empty()) {
+        *error = Presence::InUseByOthers(QStringLiteral("Impossibile spostare i dati sul server"), others);
+        return false;
+    }
     const QDir dir(folder);
     Progress said{&progress};
     for (const MigrationFile& f : files)

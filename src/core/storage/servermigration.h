@@ -27,7 +27,8 @@ using MigrationProgress = std::function<void(qint64 done, qint64 total, const QS
 
 // Copies `files` of `folder` to the server at `connection`. Each archive is read under its shared lock;
 // whole records only (the bytes of a cut-off write at an archive's end are not a record). Refused when
-// the server already holds any archive or file. False with one Italian sentence in `error`; nothing is
+// the server already holds any archive or file, or while the program is open on another workstation
+// (Presence::Others). False with one Italian sentence in `error`; nothing is
 // written on the server then.
 bool migrateFolderToServer(const QString& folder, const QList<MigrationFile>& files, const QString& connection,
                            const MigrationProgress& progress, QString* error);
