@@ -62,6 +62,7 @@ private:
     ServerConnection(QString connection, pg_conn* conn);
     bool checkSchema();
     void noteFailure(pg_result* r);
+    bool settle(bool ok);
 
     QString connection_;
     pg_conn* conn_ = nullptr;

@@ -194,6 +194,20 @@ void ServerConnection::noteFailure(pg_result* r) {
         error_ = QStringLiteral("errore del server");
 }
 
+// The end of a statement whose results were all read: `ok` when none failed. A connection that ended
+// meanwhile fails it too (noted); a success clears the last failure.
+bool ServerConnection::settle(bool ok) {
+    if (ok && broken()) {
+        noteFailure(nullptr);
+        return false;
+    }
+    if (ok) {
+        error_.clear();
+        state_.clear();
+    }
+    return ok;
+}
+
 std::optional<std::vector<ServerConnection::Result>> ServerConnection::script(const QByteArray& sql) {
     if (!PQsendQuery(conn_, sql.constData())) {
         noteFailure(nullptr);
@@ -211,13 +225,8 @@ std::optional<std::vector<ServerConnection::Result>> ServerConnection::script(co
         }
         results.push_back(std::move(r));
     }
-    if (failed || broken()) {
-        if (!failed)
-            noteFailure(nullptr);
+    if (!settle(!failed))
         return std::nullopt;
-    }
-    error_.clear();
-    state_.clear();
     return results;
 }
 
@@ -245,15 +254,7 @@ bool ServerConnection::stream(const char* sql, const std::vector<Param>& params,
             ok = false;
         }
     }
-    if (ok && broken()) {
-        noteFailure(nullptr);
-        ok = false;
-    }
-    if (ok) {
-        error_.clear();
-        state_.clear();
-    }
-    return ok && wanted;
+    return settle(ok) && wanted;
 }
 
 bool ServerConnection::copyIn(const char* sql,
@@ -282,14 +283,7 @@ bool ServerConnection::copyIn(const char* sql,
             ok = false;
         }
     }
-    if (ok && broken()) {
-        noteFailure(nullptr);
-        ok = false;
-    }
-    if (ok) {
-        error_.clear();
-        state_.clear();
-    } else if (!noted) {
+    if (!settle(ok) && !noted) {
         noteFailure(nullptr);
     }
     return ok;
